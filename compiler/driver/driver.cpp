@@ -1,0 +1,141 @@
+// The run of seqc: a preprocessor pass and, when it found no error, a compile
+// pass over all input files in command-line order.
+#include "driver/driver.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+
+#include "driver/errors.h"
+#include "driver/symtab.h"
+#include "output/output.h"
+#include "parser/parser.h"
+#include "scanner/scanner.h"
+
+char **fileList = nullptr;
+int nFiles = 0;
+int currentFile = 0;
+int in_PREPRO = 1;
+int first_time = 1;
+int code_address = 0;
+
+namespace {
+
+std::string first_opened_file; // the first input file that could be opened, for the fallback name
+
+// Open NAME for reading; a directory or an unreadable file counts as one that
+// cannot be opened.
+FILE *open_source(const char *name)
+{
+    struct stat st;
+    if (stat(name, &st) == 0 && S_ISDIR(st.st_mode))
+        return nullptr;
+    return std::fopen(name, "r");
+}
+
+// Close the input file whose end was reached.
+void close_input()
+{
+    if (yyin) {
+        std::fclose(yyin);
+        yyin = nullptr;
+    }
+}
+
+// Reset the state that each pass starts from.
+void start_pass(int preprocessor)
+{
+    in_PREPRO = preprocessor;
+    first_time = 1;
+    currentFile = 0;
+    lineno = 1;
+    code_address = 0;
+}
+
+// Run the parser over the files of the pass; false when none could be opened.
+bool parse_all_files()
+{
+    if (yywrap() != 0)
+        return false;
+    scanner_restart();
+    yyparse();
+    close_input();
+    return true;
+}
+
+void print_outcome()
+{
+    if (error_count == 0)
+        std::printf("\nCompiled successfully\n");
+    else
+        std::printf("\n Terminating execution with errors.\n");
+}
+
+} // namespace
+
+extern "C" int yywrap()
+{
+    close_input();
+    while (currentFile < nFiles) {
+        const char *name = fileList[currentFile++];
+        FILE *f = open_source(name);
+        if (!f) {
+            std::printf("\n\n*********** could not open file %s *************\n\n", name);
+            continue;
+        }
+        yyin = f;
+        lineno = 1;
+        if (first_opened_file.empty())
+            first_opened_file = name;
+        source_start(f);
+        if (!in_PREPRO)
+            listing_now_in_file(name);
+        return 0;
+    }
+    return 1;
+}
+
+std::string output_base_name()
+{
+    if (project_name_set)
+        return project_name;
+    std::string base = first_opened_file;
+    std::string::size_type slash = base.find_last_of('/');
+    if (slash != std::string::npos)
+        base.erase(0, slash + 1);
+    std::string::size_type dot = base.find_last_of('.');
+    if (dot != std::string::npos)
+        base.erase(dot);
+    if (base.empty() || base[0] == '.')
+        return "sequencer";
+    return base;
+}
+
+int seqc_main(int argc, char **argv)
+{
+    fileList = argv + 1;
+    nFiles = argc - 1;
+    if (nFiles < 1) {
+        std::printf("\n*********  Need an input file ************\n\n");
+        return 0;
+    }
+    symtab_init();
+
+    start_pass(1);
+    std::printf("Norvex Sequencer Compiler V0.60");
+    if (!parse_all_files())
+        return 1;
+    if (error_count > 0) {
+        std::printf("\n Terminating execution with errors.\n");
+        print_symbols();
+    } else {
+        start_pass(0);
+        openfiles();
+        parse_all_files();
+        close_outputs();
+        print_outcome();
+        print_symbols();
+    }
+    return 0;
+}

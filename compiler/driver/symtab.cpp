@@ -1,0 +1,205 @@
+// The symbol table: a fixed array in table order, with a hash index from name
+// to entry so that lookups do not walk the table.
+#include "driver/symtab.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <string>
+#include <unordered_map>
+
+#include "driver/driver.h"
+#include "driver/errors.h"
+#include "gram.tab.hh"
+
+SymbolEntry symtab[SYMTAB_SIZE];
+
+namespace {
+
+std::deque<std::string> owned_names;                 // copies of the names added at run time
+std::unordered_map<std::string_view, int> name_index; // name -> place in symtab
+int used = 0;                                        // entries in use, from the front
+
+struct Initial {
+    const char *name;
+    int32_t value;
+    int32_t type;
+};
+
+// The pre-initialised entries, in table order. The Cfg enumeration follows
+// the order of the system symbols here.
+const Initial initial_entries[SYMTAB_INITIAL] = {
+    {"__system_width", 10, SYSTEM_SYMBOL},
+    {"__dataout_bits", 8, SYSTEM_SYMBOL},
+    {"__use_branch", 1, SYSTEM_SYMBOL},
+    {"__use_stack", 1, SYSTEM_SYMBOL},
+    {"__use_creg", 1, SYSTEM_SYMBOL},
+    {"__use_edata", 1, SYSTEM_SYMBOL},
+    {"__branch_input_bits", 6, SYSTEM_SYMBOL},
+    {"__stack_depth", 5, SYSTEM_SYMBOL},
+    {"__opcode_creg_width", 4, SYSTEM_SYMBOL},
+    {"__opcode_creg_dec", 1, SYSTEM_SYMBOL},
+    {"__opcode_creg_load_data", 4, SYSTEM_SYMBOL},
+    {"__opcode_creg_load_edata", 6, SYSTEM_SYMBOL},
+    {"__opcode_creg_load_stack", 7, SYSTEM_SYMBOL},
+    {"__opcode_creg_decn", 8, SYSTEM_SYMBOL},
+    {"__opcode_creg_nop", 0, SYSTEM_SYMBOL},
+    {"__opcode_stack_width", 3, SYSTEM_SYMBOL},
+    {"__opcode_stack_push_creg", 6, SYSTEM_SYMBOL},
+    {"__opcode_stack_push_address", 2, SYSTEM_SYMBOL},
+    {"__opcode_stack_pop", 1, SYSTEM_SYMBOL},
+    {"__opcode_stack_nop", 0, SYSTEM_SYMBOL},
+    {"__opcode_stack_push_data", 10, SYSTEM_SYMBOL},
+    {"__opcode_stack_push_edata", 14, SYSTEM_SYMBOL},
+    {"__opcode_branch_width", 4, SYSTEM_SYMBOL},
+    {"__opcode_branch_negate", 8, SYSTEM_SYMBOL},
+    {"__opcode_branch_onehot", 1, SYSTEM_SYMBOL},
+    {"__opcode_branch_creg_zero", 1, SYSTEM_SYMBOL},
+    {"__opcode_branch_default_pass", 0, SYSTEM_SYMBOL},
+    {"BR0", 2, BRANCH_CONDITION},  {"BR1", 3, BRANCH_CONDITION},  {"BR2", 4, BRANCH_CONDITION},
+    {"BR3", 5, BRANCH_CONDITION},  {"BR4", 6, BRANCH_CONDITION},  {"BR5", 7, BRANCH_CONDITION},
+    {"BR6", 8, BRANCH_CONDITION},  {"BR7", 9, BRANCH_CONDITION},  {"BR8", 10, BRANCH_CONDITION},
+    {"BR9", 11, BRANCH_CONDITION}, {"BR10", 12, BRANCH_CONDITION}, {"BR11", 13, BRANCH_CONDITION},
+    {"BR12", 14, BRANCH_CONDITION}, {"BR13", 15, BRANCH_CONDITION}, {"BR14", 16, BRANCH_CONDITION},
+    {"BR15", 17, BRANCH_CONDITION}, {"BR16", 18, BRANCH_CONDITION}, {"BR17", 19, BRANCH_CONDITION},
+    {"BR18", 20, BRANCH_CONDITION}, {"BR19", 21, BRANCH_CONDITION}, {"BR20", 22, BRANCH_CONDITION},
+    {"BR21", 23, BRANCH_CONDITION}, {"BR22", 24, BRANCH_CONDITION}, {"BR23", 25, BRANCH_CONDITION},
+    {"BR24", 26, BRANCH_CONDITION}, {"BR25", 27, BRANCH_CONDITION}, {"BR26", 28, BRANCH_CONDITION},
+    {"BR27", 29, BRANCH_CONDITION}, {"BR28", 30, BRANCH_CONDITION}, {"BR29", 31, BRANCH_CONDITION},
+    {"BR30", 32, BRANCH_CONDITION}, {"BR31", 33, BRANCH_CONDITION},
+    {"__opcode_addgen_width", 3, SYSTEM_SYMBOL},
+    {"__opcode_addgen_continue", 0, SYSTEM_SYMBOL},
+    {"__opcode_addgen_data", 2, SYSTEM_SYMBOL},
+    {"__opcode_addgen_stack", 4, SYSTEM_SYMBOL},
+    {"__opcode_addgen_edata", 6, SYSTEM_SYMBOL},
+    {"__opcode_addgen_wait_creg", 1, SYSTEM_SYMBOL},
+    {"__opcode_addgen_wait", 1, SYSTEM_SYMBOL},
+    {"__opcode_data_width", 10, SYSTEM_SYMBOL},
+    {"__opcode_length", 32, SYSTEM_SYMBOL},
+    {"__n_8bit_ram_chunks", 4, SYSTEM_SYMBOL},
+    {"__iram_slave_data_width", 32, SYSTEM_SYMBOL},
+    {"__top_module_name", 0, PROJECT_NAME},
+    {"continue", CONTINUE, RESERVED_WORD},
+    {"default", DEFAULT, RESERVED_WORD},
+    {"goto", GOTO, RESERVED_WORD},
+    {"if", IF, RESERVED_WORD},
+    {"return", RETURN, RESERVED_WORD},
+    {"while", WHILE, RESERVED_WORD},
+    {"device", DEVICE, RESERVED_WORD},
+    {"dec", DEC, RESERVED_WORD},
+    {"creg", CREG, RESERVED_WORD},
+    {"CREG", CREG, RESERVED_WORD},
+    {"stack", STACK, RESERVED_WORD},
+    {"load", LOAD, RESERVED_WORD},
+    {"wait", WAIT, RESERVED_WORD},
+    {"then", THEN, RESERVED_WORD},
+    {"push", PUSH, RESERVED_WORD},
+    {"pop", POP, RESERVED_WORD},
+    {"to", TO, RESERVED_WORD},
+    {"from", FROM, RESERVED_WORD},
+    {"loop", LOOP, RESERVED_WORD},
+    {"else", ELSE, RESERVED_WORD},
+    {"__END__PREINITIALIZED", 0, UNINITIALIZED},
+};
+
+constexpr int FIRST_BRANCH_INPUT = 27; // BR0's place; the Cfg values after it skip the 32 inputs
+
+int place_of(Cfg which)
+{
+    int k = static_cast<int>(which);
+    return k < FIRST_BRANCH_INPUT ? k : k + 32;
+}
+
+} // namespace
+
+void symtab_init()
+{
+    for (SymbolEntry &e : symtab)
+        e = SymbolEntry{nullptr, 0, 0};
+    owned_names.clear();
+    name_index.clear();
+    name_index.reserve(2 * SYMTAB_SIZE);
+    for (int i = 0; i < SYMTAB_INITIAL; i++) {
+        const Initial &in = initial_entries[i];
+        symtab[i] = SymbolEntry{in.name, in.value, in.type};
+        name_index.emplace(in.name, i);
+    }
+    used = SYMTAB_INITIAL;
+}
+
+SymbolEntry *symlook(std::string_view name)
+{
+    if (used == 0)
+        symtab_init();
+    auto found = name_index.find(name);
+    if (found != name_index.end())
+        return &symtab[found->second];
+    if (used == SYMTAB_SIZE) {
+        yyerror("Too many symbols");
+        fflush(stdout);
+        std::exit(1);
+    }
+    const std::string &copy = owned_names.emplace_back(name);
+    symtab[used] = SymbolEntry{copy.c_str(), 0, 0};
+    name_index.emplace(copy, used);
+    return &symtab[used++];
+}
+
+int32_t config(Cfg which)
+{
+    return config_entry(which).value;
+}
+
+SymbolEntry &config_entry(Cfg which)
+{
+    if (used == 0)
+        symtab_init();
+    return symtab[place_of(which)];
+}
+
+namespace {
+
+// The line of one entry in the report, or null for a type that gets none.
+const char *report_kind(int32_t type)
+{
+    switch (type) {
+    case UNINITIALIZED: return "** UNINITIALIZED VARIABLE **";
+    case INITIALIZED_VARIABLE: return "INITIALIZED VARIABLE";
+    case SYSTEM_SYMBOL: return "SYSTEM_SYMBOL";
+    case BRANCH_CONDITION: return "BRANCH_CONDITION";
+    case ADR_LABEL: return "LABEL";
+    case RESERVED_WORD: return "RESERVED WORDS";
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+// Symbol Name                     	 Value          	 Type
+// __system_width                  	 0xa               	 SYSTEM_SYMBOL
+int print_symbols()
+{
+    if (used == 0)
+        symtab_init();
+    std::string path = output_base_name() + "_symbols.txt";
+    FILE *f = std::fopen(path.c_str(), "w");
+    if (!f) {
+        std::printf("\n ERROR: Could not open file to write symbols\n");
+        return 1;
+    }
+    std::fprintf(f, "\nSymbol Name                     \t Value          \t Type\n");
+    int total = 0;
+    for (int i = 0; i < SYMTAB_SIZE && symtab[i].name; i++) {
+        total++;
+        if (const char *kind = report_kind(symtab[i].type))
+            std::fprintf(f, "\n%-32s\t 0x%-16x\t %s", symtab[i].name,
+                         static_cast<unsigned>(symtab[i].value), kind);
+    }
+    std::fprintf(f, "\n\nEnd of file.  Total symbols = %d\n\n", total);
+    bool failed = std::ferror(f) != 0;
+    if (std::fclose(f) != 0 || failed) {
+        std::printf("\n ERROR: Could not open file to write symbols\n");
+        return 1;
+    }
+    return 0;
+}

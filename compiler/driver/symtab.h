@@ -1,0 +1,57 @@
+// The one table of names of seqc: configuration, branch inputs, reserved
+// words, and every name the source introduces.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+struct SymbolEntry {
+    const char *name;   // the symbol's name; null marks a free entry
+    int32_t value;      // meaning depends on type
+    int32_t type;       // type code, see below
+};
+
+// Type codes. BRANCH_CONDITION (282), ADR_LABEL (290), SYSTEM_SYMBOL (291) and
+// PROJECT_NAME (293) are the parser's token codes of the same names.
+enum : int32_t {
+    UNINITIALIZED = 0,
+    RESERVED_WORD = 4,
+    INITIALIZED_VARIABLE = 5,
+};
+
+constexpr int SYMTAB_SIZE = 4000;
+constexpr int SYMTAB_INITIAL = 92;
+
+extern SymbolEntry symtab[SYMTAB_SIZE]; // table order: initial entries, then names in order of first lookup
+
+// Find the entry of NAME or enter it (value 0, type 0). On a full table report
+// "Too many symbols" and end the process with status 1.
+SymbolEntry *symlook(std::string_view name);
+
+// Write "<project>_symbols.txt". Return 0 on success, 1 if it cannot be opened.
+int print_symbols();
+
+// The configuration symbols that the compiler reads. Their entries are made at
+// start-up and never move, so each is found by its fixed place; the value is
+// read from the table at every use, never copied.
+enum class Cfg {
+    system_width, dataout_bits, use_branch, use_stack, use_creg, use_edata,
+    branch_input_bits, stack_depth,
+    opcode_creg_width, opcode_creg_dec, opcode_creg_load_data, opcode_creg_load_edata,
+    opcode_creg_load_stack, opcode_creg_decn, opcode_creg_nop,
+    opcode_stack_width, opcode_stack_push_creg, opcode_stack_push_address, opcode_stack_pop,
+    opcode_stack_nop, opcode_stack_push_data, opcode_stack_push_edata,
+    opcode_branch_width, opcode_branch_negate, opcode_branch_onehot,
+    opcode_branch_creg_zero, opcode_branch_default_pass,
+    // BR0..BR31 stand between these two groups in the table
+    opcode_addgen_width, opcode_addgen_continue, opcode_addgen_data, opcode_addgen_stack,
+    opcode_addgen_edata, opcode_addgen_wait_creg, opcode_addgen_wait,
+    opcode_data_width, opcode_length, n_8bit_ram_chunks, iram_slave_data_width,
+};
+
+// Current value of a configuration symbol.
+int32_t config(Cfg which);
+// Its entry, for messages that name the symbol.
+SymbolEntry &config_entry(Cfg which);
+
+// Reset the table to its 92 initial entries (start-up; also used by tests).
+void symtab_init();

@@ -1,0 +1,20 @@
+// The compile pass's output files: debug listing and memory images.
+#pragma once
+#include <cstdint>
+#include "parser/code.h"
+
+// Create the listing and all images and write their headers. Returns 0.
+int openfiles();
+// Write the header of every block's .mif file. Returns 0.
+int mif_initialize();
+// Pack CODE and write it to the listing and every image. Returns 1 when the
+// listing is not open.
+int output_record(const CodeRecord &code);
+// Write "\n******** NOW in file NAME\n" into the listing, if it is open.
+void listing_now_in_file(const char *name);
+// Write the .mif trailers and close every output file that was opened.
+// A file that failed is reported and counted as an error.
+void close_outputs();
+
+// The instruction word of CODE with the configured field widths.
+uint64_t pack_word(const CodeRecord &code);

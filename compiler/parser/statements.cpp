@@ -1,0 +1,282 @@
+// Actions of the compile pass: each part of a statement fills fields of
+// the_code; the finished statement becomes one instruction.
+#include <cstdio>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include "driver/driver.h"
+#include "driver/errors.h"
+#include "output/output.h"
+#include "parser/code.h"
+#include "parser/parser.h"
+#include "scanner/scanner.h"
+
+namespace {
+
+// ---- field assignments behind the conflict checks ----
+
+void set_addgen(int32_t code)
+{
+    if (check_addgen_opcode(the_code) == 0)
+        the_code.addgen = code;
+}
+
+void set_stack(int32_t code)
+{
+    if (check_stack_opcode(the_code) == 0)
+        the_code.stack = code;
+}
+
+void set_creg(int32_t code)
+{
+    if (check_creg_opcode(the_code) == 0)
+        the_code.creg = code;
+}
+
+void set_data(int32_t value)
+{
+    if (check_data_opcode(the_code, value) == 0)
+        the_code.op_data = value;
+}
+
+// The address-generator code of a jump to T.
+void jump_to(Target t)
+{
+    switch (t) {
+    case Target::data_in: set_addgen(config(Cfg::opcode_addgen_edata)); break;
+    case Target::stack: set_addgen(config(Cfg::opcode_addgen_stack)); break;
+    case Target::value: set_addgen(config(Cfg::opcode_addgen_data)); break;
+    }
+}
+
+// Combine CODE into a field that may already hold an action.
+void combine(int32_t &field, int32_t code)
+{
+    field = field == -1 ? code : (field | code);
+}
+
+// Addresses that already hold an instruction, as runs [first, last + 1).
+class UsedAddresses {
+public:
+    // Record ADDRESS; false when it was taken before.
+    bool take(int64_t address)
+    {
+        if (!runs_.empty() && address == open_->second) {
+            open_->second++;
+            merge_next();
+            return true;
+        }
+        auto after = runs_.upper_bound(address);
+        if (after != runs_.begin() && address < std::prev(after)->second)
+            return false;
+        open_ = runs_.emplace_hint(after, address, address + 1);
+        merge_next();
+        return true;
+    }
+
+private:
+    // Join the open run with the one that starts where it ends.
+    void merge_next()
+    {
+        auto next = std::next(open_);
+        if (next != runs_.end() && next->first == open_->second) {
+            open_->second = next->second;
+            runs_.erase(next);
+        }
+    }
+
+    std::map<int64_t, int64_t> runs_;
+    std::map<int64_t, int64_t>::iterator open_;
+};
+
+UsedAddresses used_addresses;
+
+void check_address_free(int32_t address)
+{
+    if (used_addresses.take(static_cast<uint32_t>(address)))
+        return;
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%x", static_cast<unsigned>(address));
+    yyerror(std::string("The instruction address ") + text + " already holds an instruction");
+}
+
+const char creg_compare_message[] =
+    "CREG can only be compared against 0 and 1  ie \n (CREG <> 0), (CREG != 0), (CREG == 0), (CREG)\n"
+    "(CREG <> 1), (CREG != 1), (CREG == 1)";
+const char branch_compare_message[] =
+    "BRANCH conditions can only be compared against 0 and 1  ie \n (BRx <> 0), (BRx != 0), (BRx == 0), (BRx)\n"
+    "(CREG <> 1), (BRx != 1), (BRx == 1)";
+
+} // namespace
+
+// ---- output value and conditions ----
+
+void stmt_out(int32_t value)
+{
+    the_code.out = value;
+}
+
+// CREG == 1 and CREG != 0 test for a counter that is not zero.
+int32_t cond_creg(bool equal, int32_t value)
+{
+    if (value != 0 && value != 1)
+        yyerror(creg_compare_message);
+    int32_t code = config(Cfg::opcode_branch_creg_zero);
+    return equal == (value == 1) ? code | config(Cfg::opcode_branch_negate) : code;
+}
+
+int32_t cond_creg_set()
+{
+    return config(Cfg::opcode_branch_creg_zero) | config(Cfg::opcode_branch_negate);
+}
+
+// BRx == 0 and BRx != 1 test for an input that is low.
+int32_t cond_branch(const SymbolEntry *cond, bool equal, int32_t value)
+{
+    if (value != 0 && value != 1)
+        yyerror(branch_compare_message);
+    return equal == (value == 0) ? cond->value | config(Cfg::opcode_branch_negate) : cond->value;
+}
+
+int32_t cond_branch_set(const SymbolEntry *cond)
+{
+    return cond->value;
+}
+
+void set_condition(int32_t code)
+{
+    the_code.branch = code;
+}
+
+void set_default_condition()
+{
+    the_code.branch = config(Cfg::opcode_branch_default_pass);
+}
+
+// ---- operation phrases ----
+
+void op_goto(Target t, int32_t value)
+{
+    jump_to(t);
+    if (t == Target::value)
+        set_data(value);
+}
+
+void op_gosub(Target t, int32_t value)
+{
+    jump_to(t);
+    set_stack(config(Cfg::opcode_stack_push_address));
+    if (t == Target::value)
+        set_data(value);
+}
+
+void op_loop(Target t, int32_t value)
+{
+    jump_to(t);
+    set_stack(config(Cfg::opcode_stack_nop));
+    if (t == Target::value)
+        set_data(value);
+    set_creg(config(Cfg::opcode_creg_dec));
+}
+
+void op_load(Target t, int32_t value)
+{
+    switch (t) {
+    case Target::data_in: set_creg(config(Cfg::opcode_creg_load_edata)); break;
+    case Target::stack: set_creg(config(Cfg::opcode_creg_load_stack)); break;
+    case Target::value:
+        set_creg(config(Cfg::opcode_creg_load_data));
+        set_data(value);
+        break;
+    }
+}
+
+void op_push_creg()
+{
+    set_stack(config(Cfg::opcode_stack_push_creg));
+}
+
+void op_push_value(int32_t value)
+{
+    set_stack(config(Cfg::opcode_stack_push_data));
+    set_data(value);
+}
+
+void op_push_data_in()
+{
+    set_stack(config(Cfg::opcode_stack_push_edata));
+}
+
+void op_push_address()
+{
+    set_stack(config(Cfg::opcode_stack_push_address));
+}
+
+void op_pop(bool to_creg)
+{
+    set_stack(config(Cfg::opcode_stack_pop));
+    if (to_creg)
+        set_creg(config(Cfg::opcode_creg_load_stack));
+}
+
+// ---- statement forms that assign without checks ----
+
+// With no else part the condition has nothing to act on and is dropped.
+void op_empty(int else_part)
+{
+    if (else_part != 0)
+        return;
+    the_code.branch = config(Cfg::opcode_branch_default_pass);
+    the_code.addgen = config(Cfg::opcode_addgen_continue);
+    the_code.op_data = 0;
+    the_code.creg = config(Cfg::opcode_creg_nop);
+    the_code.stack = config(Cfg::opcode_stack_nop);
+}
+
+void op_dec()
+{
+    the_code.addgen = config(Cfg::opcode_addgen_continue);
+    the_code.op_data = 0;
+    the_code.creg = config(Cfg::opcode_creg_dec);
+    the_code.stack = config(Cfg::opcode_stack_nop);
+}
+
+void op_return()
+{
+    the_code.addgen = config(Cfg::opcode_addgen_stack);
+    the_code.op_data = 0;
+    the_code.creg = config(Cfg::opcode_creg_nop);
+    the_code.stack = config(Cfg::opcode_stack_pop);
+}
+
+// ---- else parts: combine with what the operation assigned ----
+
+void else_wait()
+{
+    combine(the_code.addgen, config(Cfg::opcode_addgen_wait));
+}
+
+void else_wait_while_creg()
+{
+    combine(the_code.addgen, config(Cfg::opcode_addgen_wait_creg));
+    combine(the_code.creg, config(Cfg::opcode_creg_decn));
+}
+
+// ---- emission ----
+
+void emit_statement()
+{
+    the_code.address = code_address;
+    the_code.line = lineno;
+    check_address_free(the_code.address);
+    fix_the_code(the_code);
+    output_record(the_code);
+    code_address = expr_add(code_address, 1);
+    clear_the_code(the_code);
+}
+
+void org_compile(int32_t address)
+{
+    code_address = address;
+}
