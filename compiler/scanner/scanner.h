@@ -36,3 +36,29 @@ void source_start(FILE *f);
 // At the start of a pass, after its first file was opened: forget what the
 // previous pass left buffered so the pass reads its first file afresh.
 void scanner_restart();
+
+// ---- used by the rule file (scan.l) only ----
+
+// Pass start: print the pass's start message and return its token,
+// PREPROCESSOR or COMPILER, after in_PREPRO.
+int pass_start_token();
+
+// A line end: MATCH is the line end with the whole following line after it.
+// lineno + 1, and the following line is captured (capture_line).
+void new_line(std::string_view match);
+
+// Look NAME up (entering it if new), keep its entry in sp and yylval, and
+// return its token: compile mode BRANCH_CONDITION / ADR_LABEL / NAME;
+// preprocessor mode BRANCH_CONDITION / SYSTEM_SYMBOL / PROJECT_NAME / PNAME;
+// a label definition's name PLABEL.
+int compile_name(std::string_view name);
+int prepro_name(std::string_view name);
+int label_name(std::string_view name);
+
+// The scanner's input reader. reader_start reads F ahead up to its first line
+// end (or its end), captures that line, and keeps what it read for
+// scanner_read, which serves it before reading on from yyin in large blocks.
+// scanner_read returns the number of bytes put into BUF (0 at the end of the
+// file), or -1 after a read error.
+void reader_start(FILE *f);
+long scanner_read(char *buf, size_t max);

@@ -1,0 +1,210 @@
+// What the scanner's actions call: the line state, number conversion, the
+// classification of names by their symbol type, and the input reader that
+// lets a file's first line be captured when the file is opened.
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "driver/driver.h"
+#include "driver/symtab.h"
+#include "gram.tab.hh"
+#include "scanner/scanner.h"
+
+std::string linebuf;
+int lineno = 1;
+int column = 0;
+SymbolEntry *sp = nullptr;
+
+// ---------------------------------------------------------------- line state
+
+void count(std::string_view text)
+{
+    int col = column;
+    for (char c : text) {
+        if (c == '\n')
+            col = 0;
+        else if (c == '\t')
+            col = col / 8 * 8 + 8;
+        else
+            col++;
+    }
+    column = col;
+}
+
+void capture_line(std::string_view text)
+{
+    linebuf.assign(text.data(), text.size()); // reuses linebuf's capacity
+    column = 0;
+}
+
+void new_line(std::string_view match)
+{
+    lineno++;
+    capture_line(match.substr(1));
+}
+
+int pass_start_token()
+{
+    if (in_PREPRO) {
+        std::printf("\n  Starting PREPROCESSOR\n");
+        return PREPROCESSOR;
+    }
+    std::printf("\n  Starting Compile\n");
+    return COMPILER;
+}
+
+// ------------------------------------------------------------------ numbers
+
+int htoi(const char *text)
+{
+    uint32_t value = 0;
+    for (const char *p = text + 2; *p; ++p) {
+        char c = *p;
+        uint32_t digit;
+        if (c >= '0' && c <= '9')
+            digit = static_cast<uint32_t>(c - '0');
+        else if (c >= 'a' && c <= 'f')
+            digit = static_cast<uint32_t>(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F')
+            digit = static_cast<uint32_t>(c - 'A' + 10);
+        else
+            break;
+        value = value * 16u + digit;
+    }
+    return static_cast<int32_t>(value);
+}
+
+// Modulo 2^32 throughout, so any number of digits gives the low 32 bits.
+int decimal_value(const char *text)
+{
+    uint32_t value = 0;
+    for (const char *p = text; *p >= '0' && *p <= '9'; ++p)
+        value = value * 10u + static_cast<uint32_t>(*p - '0');
+    return static_cast<int32_t>(value);
+}
+
+// -------------------------------------------------------------------- names
+
+namespace {
+
+SymbolEntry *look_up(std::string_view name)
+{
+    sp = symlook(name);
+    yylval.sym = sp;
+    return sp;
+}
+
+} // namespace
+
+int compile_name(std::string_view name)
+{
+    switch (look_up(name)->type) {
+    case BRANCH_CONDITION: return BRANCH_CONDITION;
+    case ADR_LABEL: return ADR_LABEL;
+    default: return NAME;
+    }
+}
+
+int prepro_name(std::string_view name)
+{
+    switch (look_up(name)->type) {
+    case BRANCH_CONDITION: return BRANCH_CONDITION;
+    case SYSTEM_SYMBOL: return SYSTEM_SYMBOL;
+    case PROJECT_NAME: return PROJECT_NAME;
+    default: return PNAME;
+    }
+}
+
+int label_name(std::string_view name)
+{
+    look_up(name);
+    return PLABEL;
+}
+
+// ------------------------------------------------------------------- reader
+
+namespace {
+
+struct Reader {
+    FILE *file = nullptr;   // the file the read-ahead belongs to
+    std::string ahead;      // read ahead by reader_start, not yet served
+    size_t served = 0;      // bytes of `ahead` already given to the scanner
+    bool failed = false;    // a read error happened while reading ahead
+};
+
+Reader reader;
+
+constexpr size_t AHEAD_BLOCK = 16384;
+
+// fread that retries after an interrupted read. Returns what it read; on an
+// error (not end of file) sets *failed.
+size_t read_block(FILE *f, char *buf, size_t max, bool *failed)
+{
+    for (;;) {
+        errno = 0;
+        size_t n = std::fread(buf, 1, max, f);
+        if (n > 0 || !std::ferror(f))
+            return n;
+        if (errno != EINTR) {
+            *failed = true;
+            return 0;
+        }
+        std::clearerr(f);
+    }
+}
+
+} // namespace
+
+void reader_start(FILE *f)
+{
+    reader.file = f;
+    reader.ahead.clear();
+    reader.served = 0;
+    reader.failed = false;
+    // Read ahead in blocks until the first line end, the end of the file or
+    // an error; the line end may come anywhere in a block.
+    size_t searched = 0;
+    size_t end = std::string::npos;
+    for (;;) {
+        size_t old = reader.ahead.size();
+        reader.ahead.resize(old + AHEAD_BLOCK);
+        size_t n = read_block(f, reader.ahead.data() + old, AHEAD_BLOCK, &reader.failed);
+        reader.ahead.resize(old + n);
+        const void *nl = n ? std::memchr(reader.ahead.data() + searched, '\n', reader.ahead.size() - searched)
+                           : nullptr;
+        if (nl) {
+            end = static_cast<size_t>(static_cast<const char *>(nl) - reader.ahead.data());
+            break;
+        }
+        searched = reader.ahead.size();
+        if (n == 0)
+            break;
+    }
+    if (end == std::string::npos)
+        end = reader.ahead.size();
+    capture_line(std::string_view(reader.ahead.data(), end));
+}
+
+long scanner_read(char *buf, size_t max)
+{
+    if (reader.file == yyin && reader.served < reader.ahead.size()) {
+        size_t n = reader.ahead.size() - reader.served;
+        if (n > max)
+            n = max;
+        std::memcpy(buf, reader.ahead.data() + reader.served, n);
+        reader.served += n;
+        return static_cast<long>(n);
+    }
+    if (reader.file == yyin && reader.failed)
+        return -1;
+    if (!yyin)
+        return 0;
+    bool failed = false;
+    size_t n = read_block(yyin, buf, max, &failed);
+    if (failed)
+        return -1;
+    return static_cast<long>(n);
+}

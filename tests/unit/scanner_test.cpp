@@ -1,0 +1,644 @@
+// The scanner of seqc: token streams of both modes, and the line state
+// (lineno, column, linebuf) seen with each token.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "driver/driver.h"
+#include "driver/errors.h"
+#include "driver/symtab.h"
+#include "gram.tab.hh"
+#include "scanner/scanner.h"
+
+namespace {
+
+enum Mode { COMPILE = 0, PREPRO = 1 };
+
+const char *const PRE_MESSAGE = "\n  Starting PREPROCESSOR\n";
+const char *const COMPILE_MESSAGE = "\n  Starting Compile\n";
+
+// One token as yylex delivered it, with the line state right after it.
+struct Tok {
+    int code;
+    std::string value;   // the number, or the symbol's name; empty otherwise
+    int line;
+    int col;
+    std::string text;    // linebuf
+};
+
+std::string token_name(int code)
+{
+    switch (code) {
+    case LEFT_OP: return "LEFT_OP";
+    case RIGHT_OP: return "RIGHT_OP";
+    case EQ_OP: return "EQ_OP";
+    case NE_OP: return "NE_OP";
+    case DEVICE: return "DEVICE";
+    case CONTINUE: return "CONTINUE";
+    case DEC: return "DEC";
+    case STACK: return "STACK";
+    case CREG: return "CREG";
+    case LOAD: return "LOAD";
+    case WAIT: return "WAIT";
+    case THEN: return "THEN";
+    case PUSH: return "PUSH";
+    case POP: return "POP";
+    case TO: return "TO";
+    case FROM: return "FROM";
+    case LOOP: return "LOOP";
+    case GOSUB: return "GOSUB";
+    case ADDRESS: return "ADDRESS";
+    case PREPROCESSOR: return "PREPROCESSOR";
+    case COMPILER: return "COMPILER";
+    case PNAME: return "PNAME";
+    case PNUMBER: return "PNUMBER";
+    case ORG: return "ORG";
+    case BRANCH_CONDITION: return "BRANCH_CONDITION";
+    case IF: return "IF";
+    case ELSE: return "ELSE";
+    case WHILE: return "WHILE";
+    case GOTO: return "GOTO";
+    case RETURN: return "RETURN";
+    case NAME: return "NAME";
+    case ADR_LABEL: return "ADR_LABEL";
+    case SYSTEM_SYMBOL: return "SYSTEM_SYMBOL";
+    case PLABEL: return "PLABEL";
+    case PROJECT_NAME: return "PROJECT_NAME";
+    case DATA_IN: return "DATA_IN";
+    case NUMBER: return "NUMBER";
+    case DEFAULT_OUT: return "DEFAULT_OUT";
+    default:
+        if (code > 0 && code < 256)
+            return std::string("'") + static_cast<char>(code) + "'";
+        return "?" + std::to_string(code);
+    }
+}
+
+bool is_name_token(int code)
+{
+    return code == PNAME || code == BRANCH_CONDITION || code == NAME || code == ADR_LABEL ||
+           code == SYSTEM_SYMBOL || code == PLABEL || code == PROJECT_NAME;
+}
+
+// "NAME:x '=' NUMBER:5": the tokens after the pass-start token.
+std::string describe(const std::vector<Tok> &toks)
+{
+    std::string s;
+    for (size_t i = 1; i < toks.size(); ++i) {
+        if (!s.empty())
+            s += ' ';
+        s += token_name(toks[i].code);
+        if (!toks[i].value.empty())
+            s += ":" + toks[i].value;
+    }
+    return s;
+}
+
+class ScannerTest : public ::testing::Test {
+protected:
+    void SetUp() override { symtab_init(); }
+
+    void TearDown() override
+    {
+        for (const std::string &p : paths_)
+            std::remove(p.c_str());
+    }
+
+    // Write TEXT to a new temporary file and return its name.
+    std::string write_file(const std::string &text)
+    {
+        static int serial = 0;
+        std::string path = testing::TempDir() + "seqc_scanner_" + std::to_string(getpid()) + "_" +
+                           std::to_string(serial++) + ".seq";
+        std::ofstream(path, std::ios::binary) << text;
+        paths_.push_back(path);
+        return path;
+    }
+
+    // One pass over FILES as the driver runs it; at most LIMIT tokens are read
+    // (the pass-start token included). The stdout of the pass goes to out.
+    std::vector<Tok> pass(Mode mode, const std::vector<std::string> &files, size_t limit = 100000)
+    {
+        names_.clear();
+        for (const std::string &f : files)
+            names_.push_back(const_cast<char *>(f.c_str()));
+        names_.push_back(nullptr);
+        fileList = names_.data();
+        nFiles = static_cast<int>(files.size());
+        currentFile = 0;
+        in_PREPRO = mode;
+        first_time = 1;
+        lineno = 1;
+        code_address = 0;
+
+        std::vector<Tok> toks;
+        testing::internal::CaptureStdout();
+        if (yywrap() == 0) {
+            scanner_restart();
+            while (toks.size() < limit) {
+                int code = yylex();
+                if (code == 0)
+                    break;
+                Tok t{code, "", lineno, column, linebuf};
+                if (code == NUMBER || code == PNUMBER)
+                    t.value = std::to_string(yylval.num);
+                else if (is_name_token(code))
+                    t.value = yylval.sym->name;
+                toks.push_back(t);
+            }
+        }
+        out = testing::internal::GetCapturedStdout();
+        return toks;
+    }
+
+    std::vector<Tok> pass_text(Mode mode, const std::string &text)
+    {
+        return pass(mode, {write_file(text)});
+    }
+
+    std::string out; // stdout of the last pass
+
+private:
+    std::vector<std::string> paths_;
+    std::vector<char *> names_;
+};
+
+struct Case {
+    const char *source;
+    Mode mode;
+    const char *expected;
+};
+
+void PrintTo(const Case &c, std::ostream *os) { *os << (c.mode ? "prepro: " : "compile: ") << c.source; }
+
+class ScannerTable : public ScannerTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(ScannerTable, Tokens)
+{
+    const Case &c = GetParam();
+    symlook("start")->type = ADR_LABEL;
+    std::vector<Tok> toks = pass_text(c.mode, c.source);
+    ASSERT_FALSE(toks.empty());
+    EXPECT_EQ(toks[0].code, c.mode == PREPRO ? PREPROCESSOR : COMPILER);
+    EXPECT_EQ(describe(toks), c.expected);
+    // Nothing but the pass's message reaches stdout: no error, no copy by the
+    // generator's default rule.
+    EXPECT_EQ(out, c.mode == PREPRO ? PRE_MESSAGE : COMPILE_MESSAGE);
+}
+
+// Compile mode.
+INSTANTIATE_TEST_SUITE_P(Compile, ScannerTable, ::testing::Values(
+    Case{"5, if (BR1 == 1) goto start else wait;", COMPILE,
+         "NUMBER:5 ',' IF '(' BRANCH_CONDITION:BR1 EQ_OP NUMBER:1 ')' GOTO ADR_LABEL:start ELSE WAIT ';'"},
+    Case{"continue default goto gosub if return while device dec creg CREG stack load wait then "
+         "push pop to from loop else DATA_IN data_in ADDRESS address", COMPILE,
+         "CONTINUE DEFAULT_OUT GOTO GOSUB IF RETURN WHILE DEVICE DEC CREG CREG STACK LOAD WAIT THEN "
+         "PUSH POP TO FROM LOOP ELSE DATA_IN DATA_IN ADDRESS ADDRESS"},
+    Case{"DEFAULT DEFAULT_OUT ORG Creg Goto iff __system_width default_x", COMPILE,
+         "NAME:DEFAULT NAME:DEFAULT_OUT NAME:ORG NAME:Creg NAME:Goto NAME:iff NAME:__system_width NAME:default_x"},
+    Case{"; { } , : = ( ) [ ] . & ! ~ - + * / % < > ^ | ?", COMPILE,
+         "';' '{' '}' ',' ':' '=' '(' ')' '[' ']' '.' '&' '!' '~' '-' '+' '*' '/' '%' '<' '>' '^' '|' '?'"},
+    Case{"<> <= >= >> << == != === !==", COMPILE,
+         "'<' '>' '<' '=' '>' '=' RIGHT_OP LEFT_OP EQ_OP NE_OP EQ_OP '=' NE_OP '='"},
+    Case{"0x 0xg 0x123456789 0xFFFFFFFF 0X1f 0x7fffffff 007 0", COMPILE,
+         "NUMBER:0 NAME:x NUMBER:0 NAME:xg NUMBER:591751049 NUMBER:-1 NUMBER:31 NUMBER:2147483647 "
+         "NUMBER:7 NUMBER:0"},
+    Case{"2147483647 2147483648 4294967295 4294967296 4294967297 99999999999 "
+         "12345678901234567890123 "
+         "7777777777777777777777777777777777777777777777777777777777777777777777777777777777777777777777777777",
+         COMPILE,
+         "NUMBER:2147483647 NUMBER:-2147483648 NUMBER:-1 NUMBER:0 NUMBER:1 NUMBER:1215752191 "
+         "NUMBER:1900168395 NUMBER:1908874353"},
+    Case{"12ab 3_x", COMPILE, "NUMBER:12 NAME:ab NUMBER:3 NAME:_x"},
+    Case{"a \"b, c;\" d \"\" e", COMPILE, "NAME:a NAME:d NAME:e"},
+    Case{"# $ ' @ \\ ` \x01 \x7f \x80 \xff x", COMPILE, "NAME:x"},
+    Case{"a\r\nb\r\n", COMPILE, "NAME:a NAME:b"},
+    Case{"x \"abc", COMPILE, "NAME:x NAME:abc"},  // a quote with no line end after it: dropped
+    Case{"a /* b ; */ c // d ;\n e /* f\n g */ h", COMPILE, "NAME:a NAME:c NAME:e NAME:h"},
+    Case{"a /* unterminated\n b", COMPILE, "NAME:a"},
+    Case{"a//", COMPILE, "NAME:a"},
+    // ORG in compile mode: only where the preprocessor pass sees an ORG line.
+    Case{"ORG: 16;", COMPILE, "ORG ':' NUMBER:16 ';'"},
+    Case{"ORG \t : base + 4 ;", COMPILE, "ORG ':' NAME:base '+' NUMBER:4 ';'"},
+    Case{"ORG: 1:2;", COMPILE, "ORG ':' NUMBER:1 ':' NUMBER:2 ';'"},
+    Case{"ORG:", COMPILE, "NAME:ORG ':'"},
+    Case{"ORG:\n5;", COMPILE, "NAME:ORG ':' NUMBER:5 ';'"},
+    Case{"ORG = 5;", COMPILE, "NAME:ORG '=' NUMBER:5 ';'"},
+    Case{"ORGX: 1; xORG: 1; org: 1;", COMPILE,
+         "NAME:ORGX ':' NUMBER:1 ';' NAME:xORG ':' NUMBER:1 ';' NAME:org ':' NUMBER:1 ';'"}));
+
+// Preprocessor mode, with the initial symbol table.
+INSTANTIATE_TEST_SUITE_P(Prepro, ScannerTable, ::testing::Values(
+    // What the preprocessor pass receives, by kind of source text.
+    Case{"__top_module_name = my_seq;", PREPRO, "PROJECT_NAME:__top_module_name '=' PNAME:my_seq ';'"},
+    Case{"__system_width = 12;", PREPRO, "SYSTEM_SYMBOL:__system_width '=' PNUMBER:12 ';'"},
+    Case{"ready = BR3;", PREPRO, "PNAME:ready '=' BRANCH_CONDITION:BR3 ';'"},
+    Case{"BR3 = 9;", PREPRO, "BRANCH_CONDITION:BR3 '=' PNUMBER:9 ';'"},
+    Case{"x = (1 + 2) * 0x10;", PREPRO,
+         "PNAME:x '=' '(' PNUMBER:1 '+' PNUMBER:2 ')' '*' PNUMBER:16 ';'"},
+    Case{"start:", PREPRO, "PLABEL:start ':'"},
+    Case{"again: , goto again;", PREPRO, "PLABEL:again ':' ',' ';'"},
+    Case{"ORG: 16;", PREPRO, "ORG ':' PNUMBER:16 ';'"},
+    Case{"0x3, goto next;", PREPRO, "',' ';'"},
+    Case{", if (BR1 == 1) goto x else wait;", PREPRO, "',' ';'"},
+    Case{"0x5, push 3; , pop to CREG;", PREPRO, "',' ';' ',' ';'"},
+    Case{", if (BR1)\n  goto x else wait;", PREPRO, "',' ';'"},
+    Case{"default = 5;", PREPRO, "PNAME:default '=' PNUMBER:5 ';'"},
+    Case{"device (5);", PREPRO, "';'"},
+    // Its edge cases.
+    Case{"x == 1;", PREPRO, "';'"},
+    Case{"x = 1 +\n2;", PREPRO, "';'"},
+    Case{"lbl :", PREPRO, "PLABEL:lbl ':'"},
+    Case{"lbl\t:", PREPRO, "PLABEL:lbl ':'"},
+    Case{"9lives:", PREPRO, "PLABEL:lives ':'"},
+    Case{"ORG:", PREPRO, "PLABEL:ORG ':'"},
+    Case{"ORG:\n5;", PREPRO, "PLABEL:ORG ':' ';'"},
+    Case{"org: 16;", PREPRO, "PLABEL:org ':' ';'"},
+    Case{"ORG = 5;", PREPRO, "PNAME:ORG '=' PNUMBER:5 ';'"},
+    Case{"x = 5 /* note */;", PREPRO, "PNAME:x '=' PNUMBER:5 '/' '*' PNAME:note '*' '/' ';'"},
+    Case{"x = 5; /* note */", PREPRO, "PNAME:x '=' PNUMBER:5 ';'"},
+    Case{"x = 5; // y = 6;\n/* z:\n */ , ;", PREPRO, "PNAME:x '=' PNUMBER:5 ';' ',' ';'"},
+    Case{"x = 1.5;", PREPRO, "PNAME:x '=' PNUMBER:1 '.' PNUMBER:5 ';'"},
+    Case{"x=;;", PREPRO, "PNAME:x '=' ';' ';'"},
+    Case{"lbl: x = 5; y = 6;", PREPRO,
+         "PLABEL:lbl ':' PNAME:x '=' PNUMBER:5 ';' PNAME:y '=' PNUMBER:6 ';'"},
+    Case{"ORG: 1:2;", PREPRO, "ORG ':' PNUMBER:1 ':' PNUMBER:2 ';'"},
+    Case{"ORG : 0x10 - 2;", PREPRO, "ORG ':' PNUMBER:16 '-' PNUMBER:2 ';'"},
+    // A name in an ORG line other than ORG: by its type.
+    Case{"ORG: base + 4;", PREPRO, "ORG ':' PNAME:base '+' PNUMBER:4 ';'"},
+    Case{"ORG: __system_width | BR1 & ORG;", PREPRO,
+         "ORG ':' SYSTEM_SYMBOL:__system_width '|' BRANCH_CONDITION:BR1 '&' ORG ';'"},
+    Case{"\"a, b; c\", \"x = 1;\" ;", PREPRO, "',' ';'"},
+    Case{"x = !a < b : \"c;", PREPRO, "PNAME:x '=' PNAME:a PNAME:b PNAME:c ';'"},
+    Case{"x = 0x;", PREPRO, "PNAME:x '=' PNUMBER:0 PNAME:x ';'"},
+    Case{"x = 4294967296 + 4294967295;", PREPRO, "PNAME:x '=' PNUMBER:0 '+' PNUMBER:-1 ';'"},
+    Case{"x = y = 1;", PREPRO, "PNAME:x '=' PNAME:y '=' PNUMBER:1 ';'"},
+    Case{"abc, x = 3;", PREPRO, "',' PNAME:x '=' PNUMBER:3 ';'"},
+    Case{"x = 5\r\n;", PREPRO, "';'"},
+    Case{"a\r\n, ;\r\n", PREPRO, "',' ';'"}));
+
+// ---------------------------------------------------------------- pass start
+
+TEST_F(ScannerTest, PassStartTokenAndMessage)
+{
+    std::string f = write_file("x = 1;\n");
+    std::vector<Tok> pre = pass(PREPRO, {f}, 1);
+    ASSERT_EQ(pre.size(), 1u);
+    EXPECT_EQ(pre[0].code, PREPROCESSOR);
+    EXPECT_EQ(out, PRE_MESSAGE);
+    EXPECT_EQ(first_time, 0);
+
+    std::vector<Tok> comp = pass(COMPILE, {f});
+    ASSERT_FALSE(comp.empty());
+    EXPECT_EQ(comp[0].code, COMPILER);
+    EXPECT_EQ(out, COMPILE_MESSAGE);
+    EXPECT_EQ(describe(comp), "NAME:x '=' NUMBER:1 ';'");
+}
+
+TEST_F(ScannerTest, EndOfInputInEveryCondition)
+{
+    // Ends inside a block comment, a line comment, a string-less quote.
+    EXPECT_EQ(describe(pass_text(PREPRO, ", ; /* open")), "',' ';'");
+    EXPECT_EQ(describe(pass_text(PREPRO, ", ; // open")), "',' ';'");
+    EXPECT_EQ(describe(pass_text(COMPILE, "a /* open")), "NAME:a");
+    EXPECT_EQ(describe(pass_text(COMPILE, "")), "");
+    EXPECT_EQ(describe(pass_text(PREPRO, "")), "");
+}
+
+// A pass that stopped in the middle of a file (a syntax error) leaves nothing
+// behind for the next: the next pass reads its first file afresh, in its own
+// base condition.
+TEST_F(ScannerTest, NextPassReadsAfresh)
+{
+    std::string f = write_file("x = 5;\ny: , dec;\n");
+    std::vector<Tok> pre = pass(PREPRO, {f}, 2); // stops inside PRE_ASSIGN
+    ASSERT_EQ(pre.size(), 2u);
+    EXPECT_EQ(pre[1].code, PNAME);
+
+    std::vector<Tok> comp = pass(COMPILE, {f});
+    EXPECT_EQ(describe(comp), "NAME:x '=' NUMBER:5 ';' NAME:y ':' ',' DEC ';'");
+    ASSERT_GE(comp.size(), 2u);
+    EXPECT_EQ(comp[1].line, 1);
+    EXPECT_EQ(comp[1].text, "x = 5;");
+
+    pass(COMPILE, {f}, 3); // stops in INITIAL
+    std::vector<Tok> pre2 = pass(PREPRO, {f});
+    EXPECT_EQ(describe(pre2), "PNAME:x '=' PNUMBER:5 ';' PLABEL:y ':' ',' ';'");
+}
+
+TEST_F(ScannerTest, PassStopsInsideComment)
+{
+    std::string f = write_file("a /* x\ny */ b\n");
+    pass(COMPILE, {f}, 2); // after "a": the next read would enter COMMENT
+    std::vector<Tok> again = pass(COMPILE, {f});
+    EXPECT_EQ(describe(again), "NAME:a NAME:b");
+}
+
+// --------------------------------------------------------------- line state
+
+TEST_F(ScannerTest, FirstLineOfFileIsCaptured)
+{
+    linebuf = "stale";
+    column = 33;
+    std::vector<Tok> toks = pass_text(COMPILE, "alpha beta\ngamma\n");
+    ASSERT_EQ(toks.size(), 4u);
+    // Already at the pass-start token the first line is there, column 0.
+    EXPECT_EQ(toks[0].text, "alpha beta");
+    EXPECT_EQ(toks[0].col, 0);
+    EXPECT_EQ(toks[0].line, 1);
+    EXPECT_EQ(toks[1].text, "alpha beta");
+    EXPECT_EQ(toks[1].col, 5);
+    EXPECT_EQ(toks[2].col, 10);
+    EXPECT_EQ(toks[3].text, "gamma");
+    EXPECT_EQ(toks[3].line, 2);
+    EXPECT_EQ(toks[3].col, 5);
+}
+
+TEST_F(ScannerTest, FirstLineOfSecondFile)
+{
+    std::string a = write_file("one\ntwo\n");
+    std::string b = write_file("three four\nfive");
+    std::string c = write_file("six");
+    for (Mode mode : {PREPRO, COMPILE}) {
+        std::vector<Tok> toks = pass(mode, {a, b, c});
+        if (mode == PREPRO) {
+            EXPECT_EQ(describe(toks), "");
+            continue;
+        }
+        ASSERT_EQ(describe(toks), "NAME:one NAME:two NAME:three NAME:four NAME:five NAME:six");
+        EXPECT_EQ(toks[2].line, 2);
+        EXPECT_EQ(toks[2].text, "two");
+        EXPECT_EQ(toks[3].line, 1);
+        EXPECT_EQ(toks[3].text, "three four");
+        EXPECT_EQ(toks[3].col, 5);
+        EXPECT_EQ(toks[5].line, 2);
+        EXPECT_EQ(toks[5].text, "five");
+        EXPECT_EQ(toks[6].line, 1);
+        EXPECT_EQ(toks[6].text, "six");
+        EXPECT_EQ(toks[6].col, 3);
+    }
+}
+
+TEST_F(ScannerTest, FirstLineOfSecondPass)
+{
+    std::string f = write_file("lbl: , dec;\n, pop;\nlast:\n");
+    std::vector<Tok> pre = pass(PREPRO, {f});
+    ASSERT_EQ(describe(pre), "PLABEL:lbl ':' ',' ';' ',' ';' PLABEL:last ':'");
+    EXPECT_EQ(pre[1].text, "lbl: , dec;");
+    EXPECT_EQ(pre[1].col, 3);
+    EXPECT_EQ(pre.back().text, "last:");
+    EXPECT_EQ(pre.back().line, 3);
+
+    std::vector<Tok> comp = pass(COMPILE, {f});
+    ASSERT_GE(comp.size(), 2u);
+    EXPECT_EQ(comp[0].text, "lbl: , dec;");
+    EXPECT_EQ(comp[0].col, 0);
+    EXPECT_EQ(comp[1].code, NAME);
+    EXPECT_EQ(comp[1].text, "lbl: , dec;");
+    EXPECT_EQ(comp[1].line, 1);
+    EXPECT_EQ(comp[1].col, 3);
+}
+
+TEST_F(ScannerTest, LineAfterLineComment)
+{
+    for (Mode mode : {PREPRO, COMPILE}) {
+        std::vector<Tok> toks = pass_text(mode, "\n\n\n\n\n\n, goto x;  // note\n, pop;\n");
+        ASSERT_GE(toks.size(), 4u);
+        const Tok &comma = toks[toks.size() - (mode == PREPRO ? 2 : 3)];
+        EXPECT_EQ(comma.code, ',');
+        EXPECT_EQ(comma.line, 8);
+        EXPECT_EQ(comma.text, ", pop;");
+        EXPECT_EQ(comma.col, 1);
+    }
+}
+
+TEST_F(ScannerTest, LineAfterBlockComment)
+{
+    for (Mode mode : {PREPRO, COMPILE}) {
+        std::vector<Tok> toks = pass_text(mode, "\n\n/* from line 3\n line 4\n to 5 */ , dec;\n");
+        ASSERT_GE(toks.size(), 2u);
+        EXPECT_EQ(toks[1].code, ',');
+        EXPECT_EQ(toks[1].line, 5);
+        EXPECT_EQ(toks[1].text, " to 5 */ , dec;");
+        EXPECT_EQ(toks[1].col, 10);
+    }
+}
+
+TEST_F(ScannerTest, BlockCommentRunsIntoNextFile)
+{
+    std::string a = write_file("a /* open\nstill");
+    std::string b = write_file("in comment */ b\nc");
+    std::vector<Tok> toks = pass(COMPILE, {a, b});
+    ASSERT_EQ(describe(toks), "NAME:a NAME:b NAME:c");
+    EXPECT_EQ(toks[2].line, 1);
+    EXPECT_EQ(toks[2].text, "in comment */ b");
+    EXPECT_EQ(toks[2].col, 15);
+    EXPECT_EQ(toks[3].line, 2);
+}
+
+// A line comment without a final line end ends with its file.
+TEST_F(ScannerTest, LineCommentEndsAtEndOfFile)
+{
+    std::string a = write_file("a // comment, no line end");
+    std::string b = write_file("b , ;\nc");
+    std::vector<Tok> comp = pass(COMPILE, {a, b});
+    ASSERT_EQ(describe(comp), "NAME:a NAME:b ',' ';' NAME:c");
+    EXPECT_EQ(comp[2].line, 1);
+    EXPECT_EQ(comp[2].text, "b , ;");
+    EXPECT_EQ(comp[2].col, 1);
+
+    std::vector<Tok> pre = pass(PREPRO, {a, b});
+    EXPECT_EQ(describe(pre), "',' ';'");
+    // Also with a line end at the end of the first file.
+    std::string a2 = write_file("a // comment\n");
+    EXPECT_EQ(describe(pass(COMPILE, {a2, b})), "NAME:a NAME:b ',' ';' NAME:c");
+}
+
+TEST_F(ScannerTest, ColumnAfterTabs)
+{
+    std::vector<Tok> toks = pass_text(COMPILE, "\tx\nab\tc\na\t\tb\n1234567\ty\n12345678\tz\n");
+    ASSERT_EQ(describe(toks), "NAME:x NAME:ab NAME:c NAME:a NAME:b NUMBER:1234567 NAME:y NUMBER:12345678 NAME:z");
+    EXPECT_EQ(toks[1].col, 9);
+    EXPECT_EQ(toks[3].col, 9);
+    EXPECT_EQ(toks[5].col, 17);
+    EXPECT_EQ(toks[7].col, 9);
+    EXPECT_EQ(toks[9].col, 17);
+    // The same counting in preprocessor mode.
+    std::vector<Tok> pre = pass_text(PREPRO, "\tx\t= 1;\n");
+    ASSERT_EQ(describe(pre), "PNAME:x '=' PNUMBER:1 ';'");
+    EXPECT_EQ(pre[1].col, 9);
+    EXPECT_EQ(pre[2].col, 17);
+}
+
+TEST_F(ScannerTest, CarriageReturns)
+{
+    std::vector<Tok> toks = pass_text(COMPILE, "a\r\n\rb\r\n");
+    ASSERT_EQ(describe(toks), "NAME:a NAME:b");
+    EXPECT_EQ(toks[1].text, "a\r");
+    EXPECT_EQ(toks[2].text, "\rb\r");
+    EXPECT_EQ(toks[2].col, 1); // the dropped CR does not move the column
+    EXPECT_EQ(toks[2].line, 2);
+}
+
+TEST_F(ScannerTest, LongLinesAreKeptWhole)
+{
+    std::string wide(2000, 'w');
+    std::string first = "f" + std::string(40000, 'x');  // longer than the read-ahead block
+    std::vector<Tok> toks = pass_text(COMPILE, first + " , ;\n" + wide + " ;\n");
+    ASSERT_EQ(toks.size(), 6u);
+    EXPECT_EQ(toks[1].value, first);
+    EXPECT_EQ(toks[1].text, first + " , ;");
+    EXPECT_EQ(toks[3].col, static_cast<int>(first.size()) + 4);
+    EXPECT_EQ(toks[4].value, wide);
+    EXPECT_EQ(toks[4].text, wide + " ;");
+    EXPECT_EQ(toks[5].line, 2);
+}
+
+TEST_F(ScannerTest, FirstLineFromPipe)
+{
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const std::string text = "abc def\nxyz";
+    ASSERT_EQ(write(fds[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    close(fds[1]);
+    FILE *f = fdopen(fds[0], "r");
+    ASSERT_NE(f, nullptr);
+
+    nFiles = 0; // no further file: yywrap at the pipe's end returns 1 (and closes it)
+    currentFile = 0;
+    in_PREPRO = 0;
+    first_time = 1;
+    lineno = 1;
+    testing::internal::CaptureStdout();
+    source_start(f);
+    EXPECT_EQ(linebuf, "abc def");
+    EXPECT_EQ(column, 0);
+    scanner_restart();
+    std::vector<std::string> seen;
+    for (int code; (code = yylex()) != 0 && seen.size() < 10;)
+        seen.push_back(token_name(code) + "@" + std::to_string(lineno) + ":" + linebuf);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(seen, (std::vector<std::string>{"COMPILER@1:abc def", "NAME@1:abc def", "NAME@1:abc def",
+                                              "NAME@2:xyz"}));
+}
+
+TEST_F(ScannerTest, EmptyFirstLine)
+{
+    std::vector<Tok> toks = pass_text(COMPILE, "\nx\n");
+    ASSERT_EQ(toks.size(), 2u);
+    EXPECT_EQ(toks[0].text, "");
+    EXPECT_EQ(toks[1].text, "x");
+    EXPECT_EQ(toks[1].line, 2);
+}
+
+// A line end right after the '=' of an assignment line is a normal line
+// end: counted, the next line captured, nothing copied to stdout.
+TEST_F(ScannerTest, AssignmentSplitAfterEquals)
+{
+    std::vector<Tok> toks = pass_text(PREPRO, "x =\n 5; y = 6;\n, dec;\n");
+    ASSERT_EQ(describe(toks), "PNAME:x '=' PNUMBER:5 ';' PNAME:y '=' PNUMBER:6 ';' ',' ';'");
+    EXPECT_EQ(out, PRE_MESSAGE);
+    EXPECT_EQ(toks[2].line, 1);
+    EXPECT_EQ(toks[2].text, "x =");
+    EXPECT_EQ(toks[3].line, 2);
+    EXPECT_EQ(toks[3].text, " 5; y = 6;");
+    EXPECT_EQ(toks[3].col, 2);
+    EXPECT_EQ(toks[5].col, 5);
+    EXPECT_EQ(toks[9].line, 3);
+    EXPECT_EQ(toks[9].text, ", dec;");
+    EXPECT_EQ(toks[9].col, 1);
+}
+
+// --------------------------------------------------------- failures, lookups
+
+TEST_F(ScannerTest, UnterminatedString)
+{
+    for (Mode mode : {PREPRO, COMPILE}) {
+        int before = error_count;
+        std::vector<Tok> toks = pass_text(mode, "\"abc\n, ;\n");
+        EXPECT_EQ(describe(toks), "',' ';'");
+        EXPECT_EQ(error_count, before + 1);
+        EXPECT_NE(out.find("\n***** Error on line#1 *****\n\"abc\n\n   ^\nUnterminated string \n\n"),
+                  std::string::npos)
+            << out;
+        ASSERT_GE(toks.size(), 2u);
+        EXPECT_EQ(toks[1].line, 2);
+    }
+    int before = error_count;
+    pass_text(COMPILE, "x\n  \t\"a b\" \"ab\n");
+    EXPECT_EQ(error_count, before + 1);
+    // Column 17: after two blanks, a tab, the string "a b", a blank and "ab.
+    EXPECT_NE(out.find("\n" + std::string(16, ' ') + "^\nUnterminated string \n"), std::string::npos) << out;
+}
+
+// In the preprocessor pass a statement's names are not looked up.
+TEST_F(ScannerTest, StatementNamesNotLookedUpInPreprocessorPass)
+{
+    pass_text(PREPRO, ", if (never_seen_1 == 1) goto never_seen_2;\nlbl_seen: x_seen = 1;\n");
+    auto in_table = [](const char *name) {
+        for (const SymbolEntry &e : symtab)
+            if (e.name && std::string(e.name) == name)
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(in_table("never_seen_1"));
+    EXPECT_FALSE(in_table("never_seen_2"));
+    EXPECT_TRUE(in_table("lbl_seen"));
+    EXPECT_TRUE(in_table("x_seen"));
+    EXPECT_EQ(std::string(sp->name), "x_seen");
+}
+
+TEST_F(ScannerTest, NameTokensFollowTheSymbolType)
+{
+    symlook("lab")->type = ADR_LABEL;
+    symlook("alias")->type = BRANCH_CONDITION;
+    symlook("proj")->type = PROJECT_NAME;
+    symlook("var")->type = INITIALIZED_VARIABLE;
+    EXPECT_EQ(describe(pass_text(COMPILE, "lab alias proj var __system_width BR0 if_ goto")),
+              "ADR_LABEL:lab BRANCH_CONDITION:alias NAME:proj NAME:var NAME:__system_width "
+              "BRANCH_CONDITION:BR0 NAME:if_ GOTO");
+    EXPECT_EQ(describe(pass_text(PREPRO, "x = lab + alias + proj + var + __system_width + goto;")),
+              "PNAME:x '=' PNAME:lab '+' BRANCH_CONDITION:alias '+' PROJECT_NAME:proj '+' PNAME:var '+' "
+              "SYSTEM_SYMBOL:__system_width '+' PNAME:goto ';'");
+    EXPECT_EQ(describe(pass_text(PREPRO, "__system_width: BR0:")), "PLABEL:__system_width ':' PLABEL:BR0 ':'");
+}
+
+// The conversions on their own.
+TEST(ScannerNumbers, Conversions)
+{
+    EXPECT_EQ(htoi("0x0"), 0);
+    EXPECT_EQ(htoi("0xaBcD"), 0xabcd);
+    EXPECT_EQ(htoi("0X80000000"), static_cast<int>(0x80000000u));
+    EXPECT_EQ(htoi("0x1ffffffffff"), -1);
+    EXPECT_EQ(decimal_value("0"), 0);
+    EXPECT_EQ(decimal_value("000123"), 123);
+    EXPECT_EQ(decimal_value("2147483648"), static_cast<int>(0x80000000u));
+    uint32_t nines = 0; // 5000 nines, modulo 2^32
+    for (int i = 0; i < 5000; ++i)
+        nines = nines * 10u + 9u;
+    EXPECT_EQ(decimal_value(std::string(5000, '9').c_str()), static_cast<int>(nines));
+}
+
+TEST(ScannerCount, Columns)
+{
+    column = 0;
+    count("ab");
+    EXPECT_EQ(column, 2);
+    count("\t");
+    EXPECT_EQ(column, 8);
+    count("\t");
+    EXPECT_EQ(column, 16);
+    count("x\ny");
+    EXPECT_EQ(column, 1);
+    count("\r\v\f");
+    EXPECT_EQ(column, 4);
+    capture_line("text");
+    EXPECT_EQ(column, 0);
+    EXPECT_EQ(linebuf, "text");
+}
+
+} // namespace
