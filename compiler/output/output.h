@@ -1,6 +1,7 @@
 // The compile pass's output files: debug listing and memory images.
 #pragma once
 #include <cstdint>
+#include <string>
 #include "parser/code.h"
 
 // Create the listing and all images and write their headers. Returns 0.
@@ -18,3 +19,14 @@ void close_outputs();
 
 // The instruction word of CODE with the configured field widths.
 uint64_t pack_word(const CodeRecord &code);
+
+// ---- between the output writers' own files (listing.cpp, images.cpp) ----
+// Create the debug listing NAME and write its header. False if it could not
+// be created (reported and counted as an error).
+bool listing_open(const std::string &name);
+// Whether the debug listing is open.
+bool listing_is_open();
+// Write CODE's line, with its packed WORD, into the listing (if open).
+void listing_write(const CodeRecord &code, uint64_t word);
+// Close the listing (if open); a failure is reported and counted.
+void listing_close();
