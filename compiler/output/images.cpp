@@ -22,10 +22,10 @@ OutFile datfile[kMaxBlocks];
 OutFile miffile[kMaxBlocks];
 
 // Upper 16 bits of the byte address that the Intel HEX records are relative
-// to: 0 until an Extended Linear Address record changes it (D14).
+// to: 0 until an Extended Linear Address record changes it.
 uint32_t hex_upper = 0;
-// Address at which the .dat files' next byte lands without an address line
-// (D8): 0 after "@00000000", then the previous instruction's address + 1.
+// Address at which the .dat files' next byte lands without an address line:
+// 0 after "@00000000", then the previous instruction's address + 1.
 uint32_t dat_next_address = 0;
 
 // __n_8bit_ram_chunks, limited to the 8 streams of each table.
@@ -82,7 +82,7 @@ char *put_data_digits(char *p, const WordImage &w) {
 }
 
 // S-record of one word, S2 (24-bit address) while the byte address fits 24
-// bits, else S3 (32-bit address) (D14). Word 81014002 at instruction 3:
+// bits, else S3 (32-bit address). Word 81014002 at instruction 3:
 //   width 32:  S20800000c0240018127
 //   width 16:  S2060000060240b1
 //   width 64:  S20c000018024001810000000017
@@ -110,9 +110,9 @@ void write_srec(const WordImage &w) {
 
 // Intel HEX of one word: a data record (type 00) with the low 16 bits of the
 // byte address, after an Extended Linear Address record (type 04) whenever
-// the upper 16 bits change (D14). Word 81014002 at instruction 3:
+// the upper 16 bits change. Word 81014002 at instruction 3:
 //   width 32:  :04000c00024001812c
-//   width 16:  :020006000240b6 (D13)
+//   width 16:  :020006000240b6
 //   width 64:  :0800180002400181000000001c
 //   ELA for byte addresses 0x10000 to 0x1ffff:  :020000040001f9
 // Checksum = two's complement of the low byte of the sum of all bytes.
@@ -167,7 +167,7 @@ void write_mif_lines(const WordImage &w, int32_t address, int blocks) {
 
 // The .dat line of every block: "%02x\n" with the block's byte, after an
 // address line "@%08x\n" when the instruction does not follow the previous
-// one (D8). Block 0 of word 81014002 at address 3 (after address 2), and at
+// one. Block 0 of word 81014002 at address 3 (after address 2), and at
 // address 16 (after address 3):
 //   02
 //   @00000010
@@ -191,7 +191,7 @@ void write_dat_lines(const WordImage &w, int32_t address, int blocks) {
     }
 }
 
-// 2 to the power W in decimal, exactly (D12: 2^32 is 4294967296). A negative
+// 2 to the power W in decimal, exactly (2^32 is 4294967296). A negative
 // W counts as 0; W is limited to 4096, far beyond any valid width.
 std::string power_of_two(int32_t w) {
     if (w < 0) w = 0;

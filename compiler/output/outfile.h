@@ -15,7 +15,7 @@
 // million lines costs a few thousand system calls. The per-instruction lines
 // are formatted straight into the buffer (reserve, commit).
 //
-// Failures (D15) are reported on standard output with the file's name and
+// Failures are reported on standard output with the file's name and
 // counted in error_count, each file at most once:
 //   - open() that cannot create the file: "\n ERROR: Could not create file %s\n";
 //     the file stays closed and every write to it is ignored;

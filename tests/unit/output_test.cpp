@@ -1,5 +1,5 @@
-// Output writers: instruction word, debug listing, memory images (Parts 4.1,
-// 4.2; decisions D8, D12 - D15).
+// Output writers: instruction word, debug listing, memory images, and their
+// behaviour on large addresses and failing files.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -62,7 +62,7 @@ CodeRecord record(int32_t addgen, int32_t branch, int32_t creg, int32_t stack, i
     return c;
 }
 
-// The example word 81014002 of Parts 4.1 and 4.2 at ADDRESS.
+// The example word 81014002 at ADDRESS.
 CodeRecord example(int32_t address = 3, int32_t line = 4, const std::string *text = nullptr) {
     return record(2, 0, 0, 0, 5, 0x81, address, line, text);
 }
@@ -294,7 +294,7 @@ TEST_F(OutputTest, DefaultConfigurationExample) {
         ASSERT_GE(mif.size(), 2u);
         EXPECT_EQ(mif[mif.size() - 2], std::string("3  :   ") + bytes[i] + ";");
         EXPECT_EQ(mif.back(), "END;");
-        // D8: the first instruction is not at 0, so an address line precedes it
+        // the first instruction is not at 0, so an address line precedes it
         EXPECT_EQ(read_file(b + ".dat"), std::string("@00000000\n@00000003\n") + bytes[i] + "\n");
     }
     EXPECT_FALSE(fs::exists("proj_instr_ram_block_4.dat"));
@@ -306,7 +306,7 @@ TEST_F(OutputTest, Width16) {
     set("__iram_slave_data_width", 16);
     run({example(3, 4)});
     EXPECT_EQ(read_file("proj_instr_ram.srec"), "S2060000060240b1\n");
-    EXPECT_EQ(read_file("proj_instr_ram.hex"), ":020006000240b6\n"); // D13
+    EXPECT_EQ(read_file("proj_instr_ram.hex"), ":020006000240b6\n");
     EXPECT_EQ(lines_of(read_file("proj_instr_ram_block_3.dat")).back(), "81");
 }
 
@@ -386,7 +386,7 @@ TEST_F(OutputTest, BlockCountClampedToEight) {
     EXPECT_TRUE(fs::exists("proj_instr_ram.hex"));
 }
 
-TEST_F(OutputTest, DatAddressLines) { // D8
+TEST_F(OutputTest, DatAddressLines) {
     std::vector<CodeRecord> rs;
     for (int a : {0, 1, 2, 5, 6, 2, 0x12345678, -1, 0})
         rs.push_back(record(a & 7, 0, 0, 0, 0, 0, a, 1));
@@ -404,7 +404,7 @@ TEST_F(OutputTest, DatAddressLines) { // D8
                                               "-1  :   07;", "0  :   00;", "END;"}));
 }
 
-TEST_F(OutputTest, IntelHexExtendedLinearAddress) { // D14
+TEST_F(OutputTest, IntelHexExtendedLinearAddress) {
     // 32-bit words: byte address = 4 x instruction address
     run({example(0x3ffe), example(0x3fff), example(0x4000), example(0x4001), example(0x40000),
          example(0)});
@@ -433,7 +433,7 @@ TEST_F(OutputTest, IntelHexExtendedLinearAddressWidth16And64) {
               ":02000004fffffc\n:08fff80002400181000000003d\n"); // -1 x 8 = 0xfffffff8
 }
 
-TEST_F(OutputTest, SRecordS2ToS3) { // D14
+TEST_F(OutputTest, SRecordS2ToS3) {
     run({example(0x3fffff), example(0x400000), example(0x400001), example(-1), example(0x40000000)});
     EXPECT_EQ(read_file("proj_instr_ram.srec"),
               "S208fffffc0240018139\n"      // last 24-bit byte address
@@ -484,7 +484,7 @@ TEST_F(OutputTest, MifWithoutInstructions) {
     EXPECT_EQ(read_file("proj_debug.txt"), kListingHeader);
 }
 
-TEST_F(OutputTest, MifDepthIsExactPowerOfTwo) { // D12
+TEST_F(OutputTest, MifDepthIsExactPowerOfTwo) {
     struct { int width; const char *depth; } cases[] = {
         {0, "1"}, {1, "2"}, {10, "1024"}, {20, "1048576"}, {31, "2147483648"},
         {32, "4294967296"}};
@@ -514,7 +514,7 @@ TEST_F(OutputTest, MifLinesPerBlock) {
     }
 }
 
-// ---------------------------------------------------------------- D15
+// ------------------------------------------------------- failing files
 
 TEST_F(OutputTest, NothingCanBeCreated) {
     { std::ofstream("afile") << "x"; }
@@ -619,7 +619,7 @@ TEST_F(OutputTest, FileNamesFromOutputBaseName) {
 // ---------------------------------------------------------------- many records
 
 // Every image of many instructions, against lines formatted with printf and the
-// formats of Part 4.2 (32-bit words, small addresses: no D14 records), across
+// formats (32-bit words, small addresses: no extended-address records), across
 // many buffer boundaries.
 TEST_F(OutputTest, ManyRecordsMatchPrintfFormats) {
     std::mt19937_64 rng(42);
