@@ -102,14 +102,6 @@ const Initial initial_entries[SYMTAB_INITIAL] = {
     {"__END__PREINITIALIZED", 0, UNINITIALIZED},
 };
 
-constexpr int FIRST_BRANCH_INPUT = 27; // BR0's place; the Cfg values after it skip the 32 inputs
-
-int place_of(Cfg which)
-{
-    int k = static_cast<int>(which);
-    return k < FIRST_BRANCH_INPUT ? k : k + 32;
-}
-
 } // namespace
 
 void symtab_init()
@@ -143,18 +135,6 @@ SymbolEntry *symlook(std::string_view name)
     symtab[used] = SymbolEntry{copy.c_str(), 0, 0};
     name_index.emplace(copy, used);
     return &symtab[used++];
-}
-
-int32_t config(Cfg which)
-{
-    return config_entry(which).value;
-}
-
-SymbolEntry &config_entry(Cfg which)
-{
-    if (used == 0)
-        symtab_init();
-    return symtab[place_of(which)];
 }
 
 namespace {

@@ -48,10 +48,19 @@ enum class Cfg {
     opcode_data_width, opcode_length, n_8bit_ram_chunks, iram_slave_data_width,
 };
 
-// Current value of a configuration symbol.
-int32_t config(Cfg which);
-// Its entry, for messages that name the symbol.
-SymbolEntry &config_entry(Cfg which);
+// Its entry, for messages that name the symbol. BR0 to BR31 stand between
+// __opcode_branch_default_pass and __opcode_addgen_width.
+inline SymbolEntry &config_entry(Cfg which)
+{
+    int k = static_cast<int>(which);
+    return symtab[k <= static_cast<int>(Cfg::opcode_branch_default_pass) ? k : k + 32];
+}
 
-// Reset the table to its 92 initial entries (start-up; also used by tests).
+// Current value of a configuration symbol.
+inline int32_t config(Cfg which)
+{
+    return config_entry(which).value;
+}
+
+// Fill the table with its 92 initial entries (start-up; also used by tests).
 void symtab_init();
