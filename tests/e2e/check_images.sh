@@ -1,0 +1,52 @@
+#!/bin/sh
+# Compile SOURCE with seqc in a fresh temporary directory and check the images
+# it writes with image_check; then spoil one record of each kind in turn and
+# require image_check to notice.
+#
+#   check_images.sh SEQC IMAGE_CHECK SOURCE PROJECT
+set -u
+seqc=$1
+check=$2
+source=$3
+project=$4
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$source" "$work/"
+cd "$work" || exit 1
+
+out=$("$seqc" "$(basename "$source")")
+status=$?
+case $out in
+*"Compiled successfully") ;;
+*) status=1 ;;
+esac
+if [ "$status" -ne 0 ]; then
+    echo "seqc did not compile $source:"
+    echo "$out"
+    exit 1
+fi
+"$check" "$project" || exit 1
+
+# Replace the hexadecimal digit at column COL of line LINE of FILE (COL 0 is
+# the last character, -1 the one before it) and run the checker.
+failed=0
+spoil() {
+    cp "$1" "$1.orig"
+    awk -v L="$2" -v C="$3" '
+        NR == L { p = C > 0 ? C : length($0) + C
+                  c = substr($0, p, 1); r = c == "0" ? "1" : "0"
+                  $0 = substr($0, 1, p - 1) r substr($0, p + 1) }
+        { print }' "$1.orig" > "$1"
+    if "$check" "$project" > /dev/null; then
+        echo "image_check missed a spoilt $1 (line $2)"
+        failed=1
+    fi
+    mv "$1.orig" "$1"
+}
+spoil "${project}_instr_ram.hex" 1 0                 # a checksum
+spoil "${project}_instr_ram.srec" 1 11               # a data byte
+spoil "${project}_instr_ram_block_0.dat" 2 2         # a byte
+content=$(grep -n '^CONTENT BEGIN$' "${project}_instr_ram_block_0.mif" | cut -d: -f1)
+spoil "${project}_instr_ram_block_0.mif" $((content + 1)) -1
+exit $failed
