@@ -20,30 +20,10 @@ SymbolEntry *sp = nullptr;
 
 // ---------------------------------------------------------------- line state
 
-void count(std::string_view text)
-{
-    int col = column;
-    for (char c : text) {
-        if (c == '\n')
-            col = 0;
-        else if (c == '\t')
-            col = col / 8 * 8 + 8;
-        else
-            col++;
-    }
-    column = col;
-}
-
 void capture_line(std::string_view text)
 {
     linebuf.assign(text.data(), text.size()); // reuses linebuf's capacity
     column = 0;
-}
-
-void new_line(std::string_view match)
-{
-    lineno++;
-    capture_line(match.substr(1));
 }
 
 int pass_start_token()
@@ -130,9 +110,10 @@ namespace {
 
 struct Reader {
     FILE *file = nullptr;   // the file the read-ahead belongs to
-    std::string ahead;      // read ahead by reader_start, not yet served
+    std::string ahead;      // read from the file, not yet served to the scanner
     size_t served = 0;      // bytes of `ahead` already given to the scanner
     bool failed = false;    // a read error happened while reading ahead
+    bool ended = false;     // the file has no more to read
 };
 
 Reader reader;
@@ -156,6 +137,21 @@ size_t read_block(FILE *f, char *buf, size_t max, bool *failed)
     }
 }
 
+// Read one more block of the file into the read-ahead; false when there is
+// nothing more (end of file or an error).
+bool read_ahead_block()
+{
+    if (reader.ended)
+        return false;
+    size_t old = reader.ahead.size();
+    reader.ahead.resize(old + AHEAD_BLOCK);
+    size_t n = read_block(reader.file, reader.ahead.data() + old, AHEAD_BLOCK, &reader.failed);
+    reader.ahead.resize(old + n);
+    if (n == 0)
+        reader.ended = true;
+    return n > 0;
+}
+
 } // namespace
 
 void reader_start(FILE *f)
@@ -164,44 +160,54 @@ void reader_start(FILE *f)
     reader.ahead.clear();
     reader.served = 0;
     reader.failed = false;
-    // Read ahead in blocks until the first line end, the end of the file or
-    // an error; the line end may come anywhere in a block.
-    size_t searched = 0;
-    size_t end = std::string::npos;
+    reader.ended = false;
+    linebuf.clear();
+    reader_append_line(linebuf);
+    column = 0;
+}
+
+void reader_append_line(std::string &out)
+{
+    if (reader.file != yyin || !yyin)
+        return;
+    size_t searched = reader.served;
     for (;;) {
-        size_t old = reader.ahead.size();
-        reader.ahead.resize(old + AHEAD_BLOCK);
-        size_t n = read_block(f, reader.ahead.data() + old, AHEAD_BLOCK, &reader.failed);
-        reader.ahead.resize(old + n);
-        const void *nl = n ? std::memchr(reader.ahead.data() + searched, '\n', reader.ahead.size() - searched)
-                           : nullptr;
+        const char *from = reader.ahead.data() + reader.served;
+        const void *nl = std::memchr(reader.ahead.data() + searched, '\n', reader.ahead.size() - searched);
         if (nl) {
-            end = static_cast<size_t>(static_cast<const char *>(nl) - reader.ahead.data());
-            break;
+            out.append(from, static_cast<size_t>(static_cast<const char *>(nl) - from));
+            return;
         }
         searched = reader.ahead.size();
-        if (n == 0)
-            break;
+        if (!read_ahead_block()) {
+            out.append(from, reader.ahead.size() - reader.served);
+            return;
+        }
     }
-    if (end == std::string::npos)
-        end = reader.ahead.size();
-    capture_line(std::string_view(reader.ahead.data(), end));
 }
 
 long scanner_read(char *buf, size_t max)
 {
-    if (reader.file == yyin && reader.served < reader.ahead.size()) {
-        size_t n = reader.ahead.size() - reader.served;
-        if (n > max)
-            n = max;
-        std::memcpy(buf, reader.ahead.data() + reader.served, n);
-        reader.served += n;
-        return static_cast<long>(n);
-    }
-    if (reader.file == yyin && reader.failed)
-        return -1;
     if (!yyin)
         return 0;
+    if (reader.file == yyin) {
+        if (reader.served < reader.ahead.size()) {
+            size_t n = reader.ahead.size() - reader.served;
+            if (n > max)
+                n = max;
+            std::memcpy(buf, reader.ahead.data() + reader.served, n);
+            reader.served += n;
+            if (reader.served == reader.ahead.size()) {
+                reader.ahead.clear(); // all served: later reads go straight to the file
+                reader.served = 0;
+            }
+            return static_cast<long>(n);
+        }
+        if (reader.failed)
+            return -1;
+        if (reader.ended)
+            return 0;
+    }
     bool failed = false;
     size_t n = read_block(yyin, buf, max, &failed);
     if (failed)

@@ -16,7 +16,19 @@ int yylex();
 
 // Advance column over TEXT: a line end resets it, a tab goes to the next
 // multiple of 8, anything else adds one.
-void count(std::string_view text);
+inline void count(std::string_view text)
+{
+    int col = column;
+    for (char c : text) {
+        if (c == '\n')
+            col = 0;
+        else if (c == '\t')
+            col = col / 8 * 8 + 8;
+        else
+            col++;
+    }
+    column = col;
+}
 
 // Value of a hexadecimal constant "0x...": 32-bit wrap-around, signed.
 int htoi(const char *text);
@@ -43,9 +55,6 @@ void scanner_restart();
 // PREPROCESSOR or COMPILER, after in_PREPRO.
 int pass_start_token();
 
-// A line end: MATCH is the line end with the whole following line after it.
-// lineno + 1, and the following line is captured (capture_line).
-void new_line(std::string_view match);
 
 // Look NAME up (entering it if new), keep its entry in sp and yylval, and
 // return its token: compile mode BRANCH_CONDITION / ADR_LABEL / NAME;
@@ -56,9 +65,11 @@ int prepro_name(std::string_view name);
 int label_name(std::string_view name);
 
 // The scanner's input reader. reader_start reads F ahead up to its first line
-// end (or its end), captures that line, and keeps what it read for
-// scanner_read, which serves it before reading on from yyin in large blocks.
-// scanner_read returns the number of bytes put into BUF (0 at the end of the
-// file), or -1 after a read error.
+// end (or its end) and captures that line. reader_append_line appends to OUT
+// the text not yet given to the scanner, up to the next line end of the file,
+// reading ahead as far as that takes. scanner_read serves what was read ahead
+// before reading on from yyin in large blocks; it returns the number of bytes
+// put into BUF (0 at the end of the file), or -1 after a read error.
 void reader_start(FILE *f);
+void reader_append_line(std::string &out);
 long scanner_read(char *buf, size_t max);

@@ -498,6 +498,34 @@ TEST_F(ScannerTest, LongLinesAreKeptWhole)
     EXPECT_EQ(toks[5].line, 2);
 }
 
+// Lines of many lengths, so that line ends fall everywhere relative to the
+// scanner's buffer and its read-ahead: every token sees its own line's text.
+TEST_F(ScannerTest, LineTextAcrossBufferBoundaries)
+{
+    for (Mode mode : {COMPILE, PREPRO}) {
+        std::vector<std::string> lines;
+        std::string text;
+        for (int i = 0; i < 3000; i++) {
+            std::string line = ", ;" + std::string(static_cast<size_t>(i * 37 % 5000), ' ') + "/" + "/ " +
+                               std::to_string(i);
+            if (i % 7 == 0)
+                line.clear();
+            lines.push_back(line);
+            text += line + "\n";
+        }
+        std::vector<Tok> toks = pass_text(mode, text);
+        ASSERT_FALSE(toks.empty());
+        size_t checked = 0;
+        for (size_t k = 1; k < toks.size(); k++) {
+            ASSERT_GE(toks[k].line, 1);
+            ASSERT_LE(static_cast<size_t>(toks[k].line), lines.size());
+            EXPECT_EQ(toks[k].text, lines[static_cast<size_t>(toks[k].line - 1)]) << "line " << toks[k].line;
+            checked++;
+        }
+        EXPECT_EQ(checked, 2u * (3000 - 429));
+    }
+}
+
 TEST_F(ScannerTest, FirstLineFromPipe)
 {
     int fds[2];
