@@ -170,17 +170,18 @@ void reader_append_line(std::string &out)
 {
     if (reader.file != yyin || !yyin)
         return;
+    // Offsets, not pointers: reading ahead may move the buffer.
     size_t searched = reader.served;
     for (;;) {
-        const char *from = reader.ahead.data() + reader.served;
-        const void *nl = std::memchr(reader.ahead.data() + searched, '\n', reader.ahead.size() - searched);
+        const char *base = reader.ahead.data();
+        const void *nl = std::memchr(base + searched, '\n', reader.ahead.size() - searched);
         if (nl) {
-            out.append(from, static_cast<size_t>(static_cast<const char *>(nl) - from));
+            out.append(base + reader.served, static_cast<size_t>(static_cast<const char *>(nl) - base) - reader.served);
             return;
         }
         searched = reader.ahead.size();
         if (!read_ahead_block()) {
-            out.append(from, reader.ahead.size() - reader.served);
+            out.append(reader.ahead.data() + reader.served, reader.ahead.size() - reader.served);
             return;
         }
     }

@@ -554,6 +554,20 @@ TEST_F(ScannerTest, FirstLineFromPipe)
                                               "NAME@2:xyz"}));
 }
 
+// A file with no line end at all: its one line is its first line, short or
+// longer than a read-ahead block.
+TEST_F(ScannerTest, FileWithoutLineEnd)
+{
+    for (const std::string &line : {std::string("x , ;"), std::string(40000, 'y') + " , ;"}) {
+        for (Mode mode : {COMPILE, PREPRO}) {
+            std::vector<Tok> toks = pass_text(mode, line);
+            ASSERT_FALSE(toks.empty());
+            EXPECT_EQ(toks.back().text, line);
+            EXPECT_EQ(toks.back().line, 1);
+        }
+    }
+}
+
 TEST_F(ScannerTest, EmptyFirstLine)
 {
     std::vector<Tok> toks = pass_text(COMPILE, "\nx\n");
