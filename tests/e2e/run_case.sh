@@ -4,7 +4,8 @@
 #
 # A case folder holds:
 #   args             the command line after "seqc" (default: the *.seq files, sorted)
-#   setup            optional sh script run in the temporary directory first
+#   setup            optional sh script run in the temporary directory first; the
+#                    files it makes count as inputs
 #   *.seq, ...       the inputs, copied into the temporary directory
 #   expected/stdout  expected standard output, exactly
 #   expected/status  expected exit status (default 0)
@@ -21,8 +22,6 @@ for f in "$case_dir"/*; do
     case $name in expected|args|setup) continue ;; esac
     cp -R "$f" "$work/"
 done
-( cd "$work" && ls -A ) > "$work/.inputs"
-
 if [ -f "$case_dir/args" ]; then
     args=$(cat "$case_dir/args")
 else
@@ -31,6 +30,8 @@ fi
 if [ -f "$case_dir/setup" ]; then
     ( cd "$work" && sh "$case_dir/setup" ) || { echo "setup failed"; exit 1; }
 fi
+# What is there now, setup's files included, is input.
+( cd "$work" && ls -A ) > "$work/.inputs"
 
 # shellcheck disable=SC2086
 ( cd "$work" && exec "$seqc" $args ) > "$work/.stdout" 2> "$work/.stderr" < /dev/null
