@@ -22,16 +22,16 @@ for f in "$case_dir"/*; do
     case $name in expected|args|setup) continue ;; esac
     cp -R "$f" "$work/"
 done
-if [ -f "$case_dir/args" ]; then
-    args=$(cat "$case_dir/args")
-else
-    args=$(cd "$work" && ls *.seq 2>/dev/null | sort | tr '\n' ' ')
-fi
 if [ -f "$case_dir/setup" ]; then
     ( cd "$work" && sh "$case_dir/setup" ) || { echo "setup failed"; exit 1; }
 fi
 # What is there now, setup's files included, is input.
 ( cd "$work" && ls -A ) > "$work/.inputs"
+if [ -f "$case_dir/args" ]; then
+    args=$(cat "$case_dir/args")
+else
+    args=$(cd "$work" && ls *.seq 2>/dev/null | sort | tr '\n' ' ')
+fi
 
 # shellcheck disable=SC2086
 ( cd "$work" && exec "$seqc" $args ) > "$work/.stdout" 2> "$work/.stderr" < /dev/null
