@@ -30,6 +30,13 @@ inline void count(std::string_view text)
     column = col;
 }
 
+// count for a token that holds no tab and no line end: the column moves by
+// its length.
+inline void count_plain(int length)
+{
+    column += length;
+}
+
 // Value of a hexadecimal constant "0x...": 32-bit wrap-around, signed.
 int htoi(const char *text);
 
