@@ -59,8 +59,9 @@ cmake --build "$build" --target "$program" -j"$jobs"
 mkdir -p "$build/logs" "$out"
 work=$(mktemp -d "$build/run.XXXXXX")
 pids=""
+cleaner=""
 cleanup() {
-    for pid in $pids; do kill "$pid" 2>/dev/null || true; done
+    for pid in $pids $cleaner; do kill "$pid" 2>/dev/null || true; done
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -128,6 +129,7 @@ for pid in $pids; do wait "$pid" || status=1; done
 pids=""
 kill "$cleaner" 2>/dev/null || true
 wait "$cleaner" 2>/dev/null || true
+cleaner=""
 
 # Per instance: executions, corpus count (paths), crashes and hangs saved.
 for stats in "$out"/*/fuzzer_stats; do
