@@ -16,8 +16,10 @@
 #   FUZZ_OUT   afl-fuzz output directory (default build-fuzz-PROGRAM/findings).
 #              An existing one is resumed.
 #
-# Findings: FUZZ_OUT/*/crashes and FUZZ_OUT/*/hangs. Statistics at the end
-# (afl-whatsup), and at any time with `afl-whatsup -s FUZZ_OUT`.
+# Findings: FUZZ_OUT/*/crashes and FUZZ_OUT/*/hangs. At the end each
+# instance's executions, corpus count, crashes and hangs are printed; while it
+# runs, `afl-whatsup -s FUZZ_OUT` shows them. The temporary directory is made
+# in build-fuzz-PROGRAM/ (afl-cmin refuses to work in /tmp) and removed at the end.
 set -eu
 
 usage() {
@@ -35,6 +37,7 @@ build=$root/build-fuzz-$program
 jobs=${FUZZ_JOBS:-1}
 case $jobs in '' | *[!0-9]* | 0) echo "FUZZ_JOBS must be a positive number" >&2; exit 2 ;; esac
 out=${FUZZ_OUT:-$build/findings}
+case $out in /*) ;; *) out=$PWD/$out ;; esac
 
 case $program in
     seqc) binary=$build/compiler/seqc; target_args="@@" ;;
