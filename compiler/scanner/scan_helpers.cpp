@@ -1,12 +1,14 @@
 // What the scanner's actions call: the line state, number conversion, the
 // classification of names by their symbol type, and the input reader that
 // lets a file's first line be captured when the file is opened.
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "driver/driver.h"
 #include "driver/symtab.h"
@@ -152,10 +154,43 @@ bool read_ahead_block()
     return n > 0;
 }
 
+// NUL bytes reach the scanner as 0x01, which every rule treats alike: flex
+// takes a NUL in its buffer for a possible end of the buffer and rescans the
+// match so far at each one, so a long match full of NUL bytes took time
+// quadratic in their number. The line capture puts them back.
+std::vector<long long> nul_offsets; // offsets in the file of the NUL bytes served, ascending
+long long served_total = 0;         // bytes of the file served to the scanner
+
+long serve(char *buf, size_t n)
+{
+    char *end = buf + n;
+    for (char *p = buf; (p = static_cast<char *>(std::memchr(p, '\0', static_cast<size_t>(end - p)))); ++p) {
+        *p = '\x01';
+        nul_offsets.push_back(served_total + (p - buf));
+    }
+    served_total += static_cast<long long>(n);
+    return static_cast<long>(n);
+}
+
 } // namespace
+
+long long scanner_served()
+{
+    return served_total;
+}
+
+void restore_nuls(std::string &text, size_t from, long long offset)
+{
+    auto it = std::lower_bound(nul_offsets.begin(), nul_offsets.end(), offset);
+    long long end = offset + static_cast<long long>(text.size() - from);
+    for (; it != nul_offsets.end() && *it < end; ++it)
+        text[from + static_cast<size_t>(*it - offset)] = '\0';
+}
 
 void reader_start(FILE *f)
 {
+    nul_offsets.clear();
+    served_total = 0;
     reader.file = f;
     reader.ahead.clear();
     reader.served = 0;
@@ -202,7 +237,7 @@ long scanner_read(char *buf, size_t max)
                 reader.ahead.clear(); // all served: later reads go straight to the file
                 reader.served = 0;
             }
-            return static_cast<long>(n);
+            return serve(buf, n);
         }
         if (reader.failed)
             return -1;
@@ -213,5 +248,5 @@ long scanner_read(char *buf, size_t max)
     size_t n = read_block(yyin, buf, max, &failed);
     if (failed)
         return -1;
-    return static_cast<long>(n);
+    return serve(buf, n);
 }
