@@ -182,6 +182,11 @@ long long scanner_served()
 void restore_nuls(std::string &text, size_t from, long long offset)
 {
     auto it = std::lower_bound(nul_offsets.begin(), nul_offsets.end(), offset);
+    // Lines are captured in file order, so the NUL bytes before this one are
+    // never needed again: drop them once they are most of the list.
+    if (it - nul_offsets.begin() > 4096 && it - nul_offsets.begin() > nul_offsets.end() - it) {
+        it = nul_offsets.erase(nul_offsets.begin(), it);
+    }
     long long end = offset + static_cast<long long>(text.size() - from);
     for (; it != nul_offsets.end() && *it < end; ++it)
         text[from + static_cast<size_t>(*it - offset)] = '\0';
