@@ -20,13 +20,7 @@ int lineno = 1;
 int column = 0;
 SymbolEntry *sp = nullptr;
 
-// ---------------------------------------------------------------- line state
-
-void capture_line(std::string_view text)
-{
-    linebuf.assign(text.data(), text.size()); // reuses linebuf's capacity
-    column = 0;
-}
+// ---------------------------------------------------------------- pass start
 
 int pass_start_token()
 {

@@ -43,10 +43,6 @@ int htoi(const char *text);
 // Value of a decimal constant; beyond 32 bits its low 32 bits, signed.
 int decimal_value(const char *text);
 
-// Capture the line that starts at TEXT (up to its line end) as the current one:
-// linebuf := the line, column := 0. lineno is not touched.
-void capture_line(std::string_view text);
-
 // Called by yywrap when it has opened F: F becomes the scanner's input and its
 // first line is captured into linebuf (column 0), so that reports on line 1
 // show line 1.

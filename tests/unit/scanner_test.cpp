@@ -678,9 +678,6 @@ TEST(ScannerCount, Columns)
     EXPECT_EQ(column, 1);
     count("\r\v\f");
     EXPECT_EQ(column, 4);
-    capture_line("text");
-    EXPECT_EQ(column, 0);
-    EXPECT_EQ(linebuf, "text");
 }
 
 } // namespace
