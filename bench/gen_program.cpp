@@ -34,7 +34,8 @@ namespace {
 struct Rng {
     std::uint64_t s;
     explicit Rng(std::uint64_t seed) : s(seed ? seed : 0x9e3779b97f4a7c15ULL) {}
-    std::uint64_t next() {
+    std::uint64_t next()
+    {
         s ^= s >> 12;
         s ^= s << 25;
         s ^= s >> 27;
@@ -46,78 +47,86 @@ struct Rng {
 
 // Joins the pieces into one string. Callers draw random numbers into locals
 // first, so the order of draws never depends on argument evaluation order.
-template <class... T>
-std::string cat(const T&... parts) {
+template <class... T> std::string cat(const T &...parts)
+{
     std::string s;
     (s.append(std::string_view(parts)), ...);
     return s;
 }
 
-const char* const kAliases[] = {"ready", "busy", "start_key", "mem_ok", "tick", "fault"};
-const char* const kAliasInputs[] = {"BR0", "BR1", "BR4", "BR7", "BR9", "BR12"};
+const char *const kAliases[] = {"ready", "busy", "start_key", "mem_ok", "tick", "fault"};
+const char *const kAliasInputs[] = {"BR0", "BR1", "BR4", "BR7", "BR9", "BR12"};
 constexpr unsigned kNumAliases = sizeof(kAliases) / sizeof(kAliases[0]);
 
 // Variables, each usable as an operand of the compile pass's expressions.
-const char* const kVars[] = {"mask", "strobe", "led", "words", "base", "step"};
+const char *const kVars[] = {"mask", "strobe", "led", "words", "base", "step"};
 constexpr unsigned kNumVars = sizeof(kVars) / sizeof(kVars[0]);
 
-const char* const kComments[] = {
-    "wait for the handshake", "next word", "count down", "back to the top",
-    "strobe the device", "restore the counter", "enter the handler", "drop the saved address",
+const char *const kComments[] = {
+    "wait for the handshake", "next word",           "count down",        "back to the top",
+    "strobe the device",      "restore the counter", "enter the handler", "drop the saved address",
 };
 constexpr unsigned kNumComments = sizeof(kComments) / sizeof(kComments[0]);
 
 class Generator {
 public:
     Generator(long n, unsigned files, unsigned labels)
-        : n_(n), files_(files), labels_(labels), rng_(0x5eed0000ULL + static_cast<std::uint64_t>(n)) {}
+        : n_(n), files_(files), labels_(labels), rng_(0x5eed0000ULL + static_cast<std::uint64_t>(n))
+    {
+    }
 
-    bool write(const std::string& dir);
+    bool write(const std::string &dir);
 
 private:
     long n_;
     unsigned files_;
     unsigned labels_;
     Rng rng_;
-    long stmt_ = 0;          // global index of the next statement
-    unsigned next_label_ = 0;  // index of the next label to define
-    std::string line_;       // line under construction
+    long stmt_ = 0;           // global index of the next statement
+    unsigned next_label_ = 0; // index of the next label to define
+    std::string line_;        // line under construction
 
     long label_pos(unsigned k) const { return static_cast<long>(static_cast<double>(k) * n_ / labels_); }
 
     // A jump target: mostly the next label ahead or the last one behind,
     // sometimes any label, sometimes a label with an offset.
-    std::string target() {
+    std::string target()
+    {
         unsigned r = rng_.below(100);
         unsigned k;
         if (r < 45) {
-            k = next_label_ < labels_ ? next_label_ : labels_ - 1;   // forward
+            k = next_label_ < labels_ ? next_label_ : labels_ - 1; // forward
         } else if (r < 80) {
-            k = next_label_ > 0 ? next_label_ - 1 : 0;                // backward
+            k = next_label_ > 0 ? next_label_ - 1 : 0; // backward
         } else {
-            k = rng_.below(labels_);                                  // anywhere
+            k = rng_.below(labels_); // anywhere
         }
         std::string t = label_name(k);
-        if (r >= 95) t += " + 1";
+        if (r >= 95)
+            t += " + 1";
         return t;
     }
 
     static std::string label_name(unsigned k) { return cat("L", std::to_string(k)); }
 
-    std::string branch_input() {
-        if (rng_.below(2) == 0) return kAliases[rng_.below(kNumAliases)];
+    std::string branch_input()
+    {
+        if (rng_.below(2) == 0)
+            return kAliases[rng_.below(kNumAliases)];
         return cat("BR", std::to_string(rng_.below(32)));
     }
 
     // A condition for `if ( ... )`.
-    std::string condition() {
-        static const char* const ops[] = {" == 0", " == 1", " != 0", " != 1", ""};
+    std::string condition()
+    {
+        static const char *const ops[] = {" == 0", " == 1", " != 0", " != 1", ""};
         unsigned r = rng_.below(10);
         if (r < 4) {
-            static const char* const cregs[] = {"CREG", "creg"};
+            static const char *const cregs[] = {"CREG", "creg"};
             std::string c = cregs[rng_.below(2)];
             unsigned o = rng_.below(6);
-            if (o == 5) return cat(c, " == 2 - 1");
+            if (o == 5)
+                return cat(c, " == 2 - 1");
             return cat(c, ops[o % 5]);
         }
         std::string b = branch_input();
@@ -126,21 +135,26 @@ private:
 
     // The part before the operation: nothing, `continue`, or an if with an
     // optional `then`.
-    std::string guard() {
+    std::string guard()
+    {
         unsigned r = rng_.below(10);
-        if (r < 4) return "";
-        if (r == 4) return "continue ";
+        if (r < 4)
+            return "";
+        if (r == 4)
+            return "continue ";
         std::string g = cat("if (", condition(), ") ");
-        if (rng_.below(4) == 0) g += "then ";
+        if (rng_.below(4) == 0)
+            g += "then ";
         return g;
     }
 
-    std::string value() {
+    std::string value()
+    {
         switch (rng_.below(8)) {
         case 0: return std::string(kVars[rng_.below(kNumVars)]);
         case 1: return cat("0x", to_hex(rng_.below(0x100000)));
         case 2: {
-            const char* v = kVars[rng_.below(kNumVars)];
+            const char *v = kVars[rng_.below(kNumVars)];
             return cat(v, " + ", std::to_string(rng_.below(64)));
         }
         case 3: return cat("(", std::to_string(rng_.below(100)), " + step) * 2");
@@ -148,7 +162,8 @@ private:
         }
     }
 
-    std::string out_value() {
+    std::string out_value()
+    {
         switch (rng_.below(16)) {
         case 0: return cat("0x", to_hex(rng_.below(256)));
         case 1: return std::string(kVars[rng_.below(kNumVars)]);
@@ -161,69 +176,90 @@ private:
         }
     }
 
-    static std::string to_hex(unsigned v) {
+    static std::string to_hex(unsigned v)
+    {
         char buf[16];
         std::snprintf(buf, sizeof buf, "%x", v);
         return buf;
     }
 
-    static const char* else_part(unsigned r) {
-        if (r == 0) return " else wait";
-        if (r == 1) return " else wait while CREG";
+    static const char *else_part(unsigned r)
+    {
+        if (r == 0)
+            return " else wait";
+        if (r == 1)
+            return " else wait while CREG";
         return "";
     }
 
     // The operation with its optional else part, ending in ';'.
-    std::string operation() {
-        static const char* const dins[] = {"DATA_IN", "data_in"};
-        static const char* const src3[] = {"DATA_IN", "stack"};
+    std::string operation()
+    {
+        static const char *const dins[] = {"DATA_IN", "data_in"};
+        static const char *const src3[] = {"DATA_IN", "stack"};
         unsigned r = rng_.below(100);
         unsigned e = rng_.below(6);
-        if (r < 24) return cat("goto ", target(), else_part(e), ";");
-        if (r < 26) return cat("goto ", src3[rng_.below(2)], else_part(e), ";");
-        if (r < 35) return cat("gosub ", target(), else_part(e), ";");
-        if (r < 36) return cat("gosub ", src3[rng_.below(2)], else_part(e), ";");
-        if (r < 43) return cat("loop ", target(), ";");
-        if (r < 44) return cat("loop ", src3[rng_.below(2)], ";");
-        if (r < 52) return cat("load ", value(), else_part(e), ";");
+        if (r < 24)
+            return cat("goto ", target(), else_part(e), ";");
+        if (r < 26)
+            return cat("goto ", src3[rng_.below(2)], else_part(e), ";");
+        if (r < 35)
+            return cat("gosub ", target(), else_part(e), ";");
+        if (r < 36)
+            return cat("gosub ", src3[rng_.below(2)], else_part(e), ";");
+        if (r < 43)
+            return cat("loop ", target(), ";");
+        if (r < 44)
+            return cat("loop ", src3[rng_.below(2)], ";");
+        if (r < 52)
+            return cat("load ", value(), else_part(e), ";");
         if (r < 54) {
-            const char* src = rng_.below(2) ? dins[rng_.below(2)] : "stack";
+            const char *src = rng_.below(2) ? dins[rng_.below(2)] : "stack";
             return cat("load ", src, else_part(e), ";");
         }
-        if (r < 60) return cat("push ", value(), ";");
+        if (r < 60)
+            return cat("push ", value(), ";");
         if (r < 63) {
-            static const char* const f[] = {"push CREG;", "push (CREG);", "push DATA_IN;", "push ADDRESS;", "push address;"};
+            static const char *const f[] = {"push CREG;", "push (CREG);", "push DATA_IN;", "push ADDRESS;",
+                                            "push address;"};
             return f[rng_.below(5)];
         }
         if (r < 69) {
-            static const char* const f[] = {"pop;", "pop CREG;", "pop to CREG;", "pop (CREG);", "pop to (creg);"};
+            static const char *const f[] = {"pop;", "pop CREG;", "pop to CREG;", "pop (CREG);",
+                                            "pop to (creg);"};
             return f[rng_.below(5)];
         }
-        if (r < 77) return "dec;";
-        if (r < 83) return "return;";
-        if (r < 92) return std::string(rng_.below(3) == 0 ? "else wait while CREG;" : "else wait;");
-        return ";";   // plain step
+        if (r < 77)
+            return "dec;";
+        if (r < 83)
+            return "return;";
+        if (r < 92)
+            return std::string(rng_.below(3) == 0 ? "else wait while CREG;" : "else wait;");
+        return ";"; // plain step
     }
 
-    std::string statement() {
+    std::string statement()
+    {
         std::string out = out_value();
         std::string g = guard();
         std::string op = operation();
         return cat(out, ", ", g, op);
     }
 
-    void comment_tail() {
+    void comment_tail()
+    {
         if (rng_.below(10) == 0) {
             line_ += "    // ";
             line_ += kComments[rng_.below(kNumComments)];
         }
     }
 
-    bool emit_file(std::FILE* f, unsigned index, long count);
-    static void header(std::FILE* f);
+    bool emit_file(std::FILE *f, unsigned index, long count);
+    static void header(std::FILE *f);
 };
 
-void Generator::header(std::FILE* f) {
+void Generator::header(std::FILE *f)
+{
     std::fputs("// Generated benchmark program.\n\n", f);
     std::fputs("__top_module_name = benchprog;\n\n", f);
     std::fputs("__system_width = 20;\n", f);
@@ -242,7 +278,8 @@ void Generator::header(std::FILE* f) {
     std::fputs("step = words / 5 - 1;\n\n", f);
 }
 
-bool Generator::emit_file(std::FILE* f, unsigned index, long count) {
+bool Generator::emit_file(std::FILE *f, unsigned index, long count)
+{
     std::fprintf(f, "// Part %u of the benchmark program.\n\n", index);
     long end = stmt_ + count;
     while (stmt_ < end) {
@@ -287,24 +324,27 @@ bool Generator::emit_file(std::FILE* f, unsigned index, long count) {
         }
         comment_tail();
         line_ += '\n';
-        if (std::fputs(line_.c_str(), f) == EOF) return false;
+        if (std::fputs(line_.c_str(), f) == EOF)
+            return false;
     }
     return true;
 }
 
-bool Generator::write(const std::string& dir) {
+bool Generator::write(const std::string &dir)
+{
     long per_file = n_ / files_;
     long extra = n_ % files_;
     for (unsigned i = 0; i < files_; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "bench_%03u.seq", i);
         std::string path = cat(dir, "/", name);
-        std::FILE* f = std::fopen(path.c_str(), "w");
+        std::FILE *f = std::fopen(path.c_str(), "w");
         if (!f) {
             std::fprintf(stderr, "gen_program: cannot create %s: %s\n", path.c_str(), std::strerror(errno));
             return false;
         }
-        if (i == 0) header(f);
+        if (i == 0)
+            header(f);
         long count = per_file + (static_cast<long>(i) < extra ? 1 : 0);
         bool ok = emit_file(f, i, count);
         if (std::fclose(f) != 0 || !ok) {
@@ -316,21 +356,26 @@ bool Generator::write(const std::string& dir) {
     return true;
 }
 
-bool parse_count(const char* s, long lo, long hi, long& out) {
-    char* end = nullptr;
+bool parse_count(const char *s, long lo, long hi, long &out)
+{
+    char *end = nullptr;
     errno = 0;
     long v = std::strtol(s, &end, 10);
-    if (errno != 0 || end == s || *end != '\0' || v < lo || v > hi) return false;
+    if (errno != 0 || end == s || *end != '\0' || v < lo || v > hi)
+        return false;
     out = v;
     return true;
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char **argv)
+{
     if (argc < 4 || argc > 5) {
-        std::fprintf(stderr, "usage: %s N F DIR [LABELS]\n"
-                             "  N statements over F files in DIR (bench_000.seq ...)\n", argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s N F DIR [LABELS]\n"
+                     "  N statements over F files in DIR (bench_000.seq ...)\n",
+                     argv[0]);
         return 2;
     }
     long n = 0, files = 0, labels = 0;
@@ -346,8 +391,10 @@ int main(int argc, char** argv) {
         }
     } else {
         labels = n / 300;
-        if (labels < 8) labels = 8;
-        if (labels > 3600) labels = 3600;
+        if (labels < 8)
+            labels = 8;
+        if (labels > 3600)
+            labels = 3600;
     }
     Generator g(n, static_cast<unsigned>(files), static_cast<unsigned>(labels));
     return g.write(argv[3]) ? 0 : 1;

@@ -5,8 +5,8 @@
 #include <string>
 
 struct SymbolEntry {
-    std::string name;   // the name's text; empty marks a free entry
-    int32_t value = 0;  // assigned value or label line; 0 in a new entry
+    std::string name;  // the name's text; empty marks a free entry
+    int32_t value = 0; // assigned value or label line; 0 in a new entry
 };
 
 constexpr int SYMTAB_SIZE = 2000;

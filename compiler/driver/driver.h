@@ -2,16 +2,16 @@
 #pragma once
 #include <string>
 
-extern char **fileList;   // the input file names from the command line, ended by a null entry
-extern int nFiles;        // number of input file names
-extern int currentFile;   // index in fileList of the next file to open
-extern int in_PREPRO;     // 1 during the preprocessor pass, 0 during the compile pass
-extern int first_time;    // 1 arms the scanner's pass-start token
-extern int code_address;  // address of the next instruction
+extern char **fileList;  // the input file names from the command line, ended by a null entry
+extern int nFiles;       // number of input file names
+extern int currentFile;  // index in fileList of the next file to open
+extern int in_PREPRO;    // 1 during the preprocessor pass, 0 during the compile pass
+extern int first_time;   // 1 arms the scanner's pass-start token
+extern int code_address; // address of the next instruction
 
 // Open the next input file of the pass as yyin and capture its first line.
 // Return 0 when a file is open, 1 when no further file could be opened.
-extern "C" int yywrap();  // C linkage: the generated scanner declares it so
+extern "C" int yywrap(); // C linkage: the generated scanner declares it so
 
 // Name every output file starts with: the project name, or (never set) one
 // made from the first input file that could be opened.

@@ -16,9 +16,9 @@ SymbolEntry symtab[SYMTAB_SIZE];
 
 namespace {
 
-std::deque<std::string> owned_names;                 // copies of the names added at run time
+std::deque<std::string> owned_names;                  // copies of the names added at run time
 std::unordered_map<std::string_view, int> name_index; // name -> place in symtab
-int used = 0;                                        // entries in use, from the front
+int used = 0;                                         // entries in use, from the front
 
 struct Initial {
     const char *name;
@@ -28,6 +28,7 @@ struct Initial {
 
 // The pre-initialised entries, in table order. The Cfg enumeration follows
 // the order of the system symbols here.
+// clang-format off
 const Initial initial_entries[SYMTAB_INITIAL] = {
     {"__system_width", 10, SYSTEM_SYMBOL},
     {"__dataout_bits", 8, SYSTEM_SYMBOL},
@@ -101,6 +102,7 @@ const Initial initial_entries[SYMTAB_INITIAL] = {
     {"else", ELSE, RESERVED_WORD},
     {"__END__PREINITIALIZED", 0, UNINITIALIZED},
 };
+// clang-format on
 
 } // namespace
 
@@ -172,8 +174,8 @@ int print_symbols()
     for (int i = 0; i < SYMTAB_SIZE && symtab[i].name; i++) {
         total++;
         if (const char *kind = report_kind(symtab[i].type))
-            std::fprintf(f, "\n%-32s\t 0x%-16x\t %s", symtab[i].name,
-                         static_cast<unsigned>(symtab[i].value), kind);
+            std::fprintf(f, "\n%-32s\t 0x%-16x\t %s", symtab[i].name, static_cast<unsigned>(symtab[i].value),
+                         kind);
     }
     std::fprintf(f, "\n\nEnd of file.  Total symbols = %d\n\n", total);
     bool failed = std::ferror(f) != 0;

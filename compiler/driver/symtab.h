@@ -5,9 +5,9 @@
 #include <string_view>
 
 struct SymbolEntry {
-    const char *name;   // the symbol's name; null marks a free entry
-    int32_t value;      // meaning depends on type
-    int32_t type;       // type code, see below
+    const char *name; // the symbol's name; null marks a free entry
+    int32_t value;    // meaning depends on type
+    int32_t type;     // type code, see below
 };
 
 // Type codes. BRANCH_CONDITION (282), ADR_LABEL (290), SYSTEM_SYMBOL (291) and
@@ -33,6 +33,7 @@ int print_symbols();
 // The configuration symbols that the compiler reads. Their entries are made at
 // start-up and never move, so each is found by its fixed place; the value is
 // read from the table at every use, never copied.
+// clang-format off
 enum class Cfg {
     system_width, dataout_bits, use_branch, use_stack, use_creg, use_edata,
     branch_input_bits, stack_depth,
@@ -47,6 +48,7 @@ enum class Cfg {
     opcode_addgen_edata, opcode_addgen_wait_creg, opcode_addgen_wait,
     opcode_data_width, opcode_length, n_8bit_ram_chunks, iram_slave_data_width,
 };
+// clang-format on
 
 // Its entry, for messages that name the symbol. BR0 to BR31 stand between
 // __opcode_branch_default_pass and __opcode_addgen_width.

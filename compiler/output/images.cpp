@@ -29,14 +29,16 @@ uint32_t hex_upper = 0;
 uint32_t dat_next_address = 0;
 
 // __n_8bit_ram_chunks, limited to the 8 streams of each table.
-int ram_blocks() {
+int ram_blocks()
+{
     int32_t n = config(Cfg::n_8bit_ram_chunks);
     return n < 0 ? 0 : n > kMaxBlocks ? kMaxBlocks : n;
 }
 
 // Bytes per image word for __iram_slave_data_width; 0 for a width that is
 // not recognised (no Intel HEX and no S-record lines).
-unsigned image_word_bytes() {
+unsigned image_word_bytes()
+{
     switch (config(Cfg::iram_slave_data_width)) {
     case 16: return 2;
     case 32: return 4;
@@ -56,7 +58,8 @@ struct WordImage {
 
 // The digits are put together in registers and stored whole, so that copying
 // them into the lines never reads back bytes that were just stored one by one.
-WordImage make_image(uint64_t word, int32_t address) {
+WordImage make_image(uint64_t word, int32_t address)
+{
     WordImage w;
     w.digits[0] = w.digits[1] = 0;
     for (int k = 0; k < 8; ++k) {
@@ -69,13 +72,15 @@ WordImage make_image(uint64_t word, int32_t address) {
     }
     w.nbytes = image_word_bytes();
     w.sum = 0;
-    for (unsigned k = 0; k < w.nbytes; ++k) w.sum += w.byte[k];
+    for (unsigned k = 0; k < w.nbytes; ++k)
+        w.sum += w.byte[k];
     w.byte_address = static_cast<uint32_t>(address) * w.nbytes;
     return w;
 }
 
 // Bytes 0 to nbytes-1 of W as digits at P (16 characters are stored).
-char *put_data_digits(char *p, const WordImage &w) {
+char *put_data_digits(char *p, const WordImage &w)
+{
     std::memcpy(p, &w.digits[0], 8);
     std::memcpy(p + 8, &w.digits[1], 8);
     return p + 2 * w.nbytes;
@@ -89,10 +94,13 @@ char *put_data_digits(char *p, const WordImage &w) {
 //   S3, byte address 0x1000000:  S309010000000240018131
 // Length = address bytes + data bytes + 1; checksum = ones' complement of the
 // low byte of the sum of length, address bytes and data bytes.
-void write_srec(const WordImage &w) {
-    if (w.nbytes == 0) return;
+void write_srec(const WordImage &w)
+{
+    if (w.nbytes == 0)
+        return;
     char *p = srecfile.reserve(48); // at most 31 characters, 16 data digits stored
-    if (p == nullptr) return;
+    if (p == nullptr)
+        return;
     using namespace outfmt;
     const uint32_t a = w.byte_address;
     const bool s3 = a > 0xffffffu;
@@ -116,10 +124,13 @@ void write_srec(const WordImage &w) {
 //   width 64:  :0800180002400181000000001c
 //   ELA for byte addresses 0x10000 to 0x1ffff:  :020000040001f9
 // Checksum = two's complement of the low byte of the sum of all bytes.
-void write_hex(const WordImage &w) {
-    if (w.nbytes == 0) return;
+void write_hex(const WordImage &w)
+{
+    if (w.nbytes == 0)
+        return;
     char *p = hexfile.reserve(64); // at most 16 + 28 characters, 16 data digits stored
-    if (p == nullptr) return;
+    if (p == nullptr)
+        return;
     using namespace outfmt;
     const uint32_t a = w.byte_address;
     const uint32_t upper = a >> 16;
@@ -149,7 +160,8 @@ void write_hex(const WordImage &w) {
 //   3  :   81;
 // The line is made once and copied whole into each block's buffer, where
 // the block's digits are then filled in.
-void write_mif_lines(const WordImage &w, int32_t address, int blocks) {
+void write_mif_lines(const WordImage &w, int32_t address, int blocks)
+{
     using namespace outfmt;
     char line[32]; // at most 11 + 10 characters
     char *p = dec(line, address);
@@ -158,7 +170,8 @@ void write_mif_lines(const WordImage &w, int32_t address, int blocks) {
     const std::size_t n = static_cast<std::size_t>(p - line);
     for (int i = 0; i < blocks; ++i) {
         char *q = miffile[i].reserve(sizeof line);
-        if (q == nullptr) continue;
+        if (q == nullptr)
+            continue;
         std::memcpy(q, line, sizeof line);
         hex2(q + digits_at, w.byte[i]);
         miffile[i].commit(q + n);
@@ -172,14 +185,16 @@ void write_mif_lines(const WordImage &w, int32_t address, int blocks) {
 //   02
 //   @00000010
 //   02
-void write_dat_lines(const WordImage &w, int32_t address, int blocks) {
+void write_dat_lines(const WordImage &w, int32_t address, int blocks)
+{
     using namespace outfmt;
     const uint32_t a = static_cast<uint32_t>(address);
     const bool address_line = a != dat_next_address;
     dat_next_address = a + 1;
     for (int i = 0; i < blocks; ++i) {
         char *p = datfile[i].reserve(16); // at most 10 + 3 characters
-        if (p == nullptr) continue;
+        if (p == nullptr)
+            continue;
         if (address_line) {
             *p++ = '@';
             p = hex_fixed(p, a, 8);
@@ -193,9 +208,12 @@ void write_dat_lines(const WordImage &w, int32_t address, int blocks) {
 
 // 2 to the power W in decimal, exactly (2^32 is 4294967296). A negative
 // W counts as 0; W is limited to 4096, far beyond any valid width.
-std::string power_of_two(int32_t w) {
-    if (w < 0) w = 0;
-    if (w > 4096) w = 4096;
+std::string power_of_two(int32_t w)
+{
+    if (w < 0)
+        w = 0;
+    if (w > 4096)
+        w = 4096;
     std::vector<unsigned char> digits{1}; // least significant first
     for (int32_t i = 0; i < w; ++i) {
         unsigned carry = 0;
@@ -204,7 +222,8 @@ std::string power_of_two(int32_t w) {
             d = static_cast<unsigned char>(v % 10);
             carry = v / 10;
         }
-        if (carry) digits.push_back(static_cast<unsigned char>(carry));
+        if (carry)
+            digits.push_back(static_cast<unsigned char>(carry));
     }
     std::string text;
     for (auto it = digits.rbegin(); it != digits.rend(); ++it)
@@ -214,7 +233,8 @@ std::string power_of_two(int32_t w) {
 
 // The header of block I's .mif file: the 19-line notice, an empty line, then
 // the lines of the format.
-std::string mif_header(int i, const std::string &depth) {
+std::string mif_header(int i, const std::string &depth)
+{
     const std::string n = std::to_string(i);
     const std::string lo = std::to_string(8 * i), hi = std::to_string(8 * i + 7);
     std::string h;
@@ -250,15 +270,18 @@ std::string mif_header(int i, const std::string &depth) {
 
 } // namespace
 
-int mif_initialize() {
+int mif_initialize()
+{
     const std::string depth = power_of_two(config(Cfg::system_width));
     const int blocks = ram_blocks();
     for (int i = 0; i < blocks; ++i)
-        if (miffile[i].is_open()) miffile[i].write(mif_header(i, depth));
+        if (miffile[i].is_open())
+            miffile[i].write(mif_header(i, depth));
     return 0;
 }
 
-int openfiles() {
+int openfiles()
+{
     const std::string base = output_base_name();
     listing_open(base + "_debug.txt");
     hexfile.open(base + "_instr_ram.hex");
@@ -266,7 +289,8 @@ int openfiles() {
     const int blocks = ram_blocks();
     for (int i = 0; i < blocks; ++i) {
         const std::string block = base + "_instr_ram_block_" + std::to_string(i);
-        if (datfile[i].open(block + ".dat")) datfile[i].write("@00000000\n");
+        if (datfile[i].open(block + ".dat"))
+            datfile[i].write("@00000000\n");
         miffile[i].open(block + ".mif");
     }
     hex_upper = 0;
@@ -275,7 +299,8 @@ int openfiles() {
     return 0;
 }
 
-int output_record(const CodeRecord &code) {
+int output_record(const CodeRecord &code)
+{
     if (!listing_is_open()) {
         std::fputs("\n ERROR: Could not open file to write debug info\n", stdout);
         return 1;
@@ -293,7 +318,8 @@ int output_record(const CodeRecord &code) {
     return 0;
 }
 
-void close_outputs() {
+void close_outputs()
+{
     listing_close();
     hexfile.close();
     srecfile.close();

@@ -14,22 +14,33 @@ constexpr char kHeader[] =
 
 } // namespace
 
-bool listing_open(const std::string &name) {
-    if (!debugfile.open(name)) return false;
+bool listing_open(const std::string &name)
+{
+    if (!debugfile.open(name))
+        return false;
     debugfile.write(kHeader, sizeof kHeader - 1);
     return true;
 }
 
-bool listing_is_open() { return debugfile.is_open(); }
+bool listing_is_open()
+{
+    return debugfile.is_open();
+}
 
-void listing_close() { debugfile.close(); }
+void listing_close()
+{
+    debugfile.close();
+}
 
 // "\n******** NOW in file prog.seq\n"
-void listing_now_in_file(const char *name) {
-    if (!debugfile.is_open()) return;
+void listing_now_in_file(const char *name)
+{
+    if (!debugfile.is_open())
+        return;
     static constexpr char kNow[] = "\n******** NOW in file ";
     debugfile.write(kNow, sizeof kNow - 1);
-    if (name != nullptr) debugfile.write(name, std::strlen(name));
+    if (name != nullptr)
+        debugfile.write(name, std::strlen(name));
     debugfile.write("\n", 1);
 }
 
@@ -38,8 +49,10 @@ void listing_now_in_file(const char *name) {
 //      4 -> 0x    3 == 0x0000000081014002 0x0000000000000081        5  0  0  0  2  0x81, goto 5;
 // The text is written up to its first NUL, as %s would. The line is
 // formatted straight into the file's buffer.
-void listing_write(const CodeRecord &code, uint64_t word) {
-    if (!debugfile.is_open()) return;
+void listing_write(const CodeRecord &code, uint64_t word)
+{
+    if (!debugfile.is_open())
+        return;
     using namespace outfmt;
     std::size_t n = 0;
     const char *text = "";
@@ -52,7 +65,8 @@ void listing_write(const CodeRecord &code, uint64_t word) {
     constexpr std::size_t kFields = 120;
     const bool whole = n + 1 <= OutFile::kBufferSize - kFields; // text and line end fit in too
     char *p = debugfile.reserve(whole ? kFields + n + 1 : kFields);
-    if (p == nullptr) return;
+    if (p == nullptr)
+        return;
     const uint64_t out = static_cast<uint64_t>(code.out);
     p = dec_padded(p, code.line, 6);
     p = lit(p, " -> 0x");

@@ -3,9 +3,13 @@
 
 #include "driver/errors.h"
 
-OutFile::~OutFile() { close(); }
+OutFile::~OutFile()
+{
+    close();
+}
 
-bool OutFile::open(const std::string &name) {
+bool OutFile::open(const std::string &name)
+{
     close();
     name_ = name;
     failed_ = false;
@@ -18,35 +22,41 @@ bool OutFile::open(const std::string &name) {
     // The stream gets whole buffers from us; its own buffer would only copy
     // them once more.
     std::setvbuf(file_, nullptr, _IONBF, 0);
-    if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferSize);
+    if (!buffer_)
+        buffer_ = std::make_unique<char[]>(kBufferSize);
     pos_ = buffer_.get();
     room_ = kBufferSize;
     return true;
 }
 
-void OutFile::report_write_failure() {
-    if (failed_) return;
+void OutFile::report_write_failure()
+{
+    if (failed_)
+        return;
     failed_ = true;
     std::printf("\n ERROR: Could not write file %s\n", name_.c_str());
     error_count += 1;
 }
 
 // Hand the buffer's content to the stream and empty the buffer.
-void OutFile::flush() {
+void OutFile::flush()
+{
     std::size_t used = kBufferSize - room_;
-    if (used != 0 && !failed_ &&
-        std::fwrite(buffer_.get(), 1, used, file_) != used)
+    if (used != 0 && !failed_ && std::fwrite(buffer_.get(), 1, used, file_) != used)
         report_write_failure();
     pos_ = buffer_.get();
     room_ = kBufferSize;
 }
 
 // The buffer has no room for N more bytes (or the file is closed, or N is 0).
-void OutFile::write_slow(const char *data, std::size_t n) {
-    if (file_ == nullptr || n == 0) return;
+void OutFile::write_slow(const char *data, std::size_t n)
+{
+    if (file_ == nullptr || n == 0)
+        return;
     flush();
     if (n >= kBufferSize) {
-        if (!failed_ && std::fwrite(data, 1, n, file_) != n) report_write_failure();
+        if (!failed_ && std::fwrite(data, 1, n, file_) != n)
+            report_write_failure();
         return;
     }
     std::memcpy(pos_, data, n);
@@ -54,10 +64,13 @@ void OutFile::write_slow(const char *data, std::size_t n) {
     room_ -= n;
 }
 
-bool OutFile::close() {
-    if (file_ == nullptr) return true;
+bool OutFile::close()
+{
+    if (file_ == nullptr)
+        return true;
     flush();
-    if (std::fclose(file_) != 0) report_write_failure();
+    if (std::fclose(file_) != 0)
+        report_write_failure();
     file_ = nullptr;
     buffer_.reset();
     pos_ = nullptr;
@@ -66,8 +79,10 @@ bool OutFile::close() {
 }
 
 // The buffer has less than N bytes of room (or the file is closed).
-char *OutFile::reserve_slow(std::size_t n) {
-    if (file_ == nullptr || n > kBufferSize) return nullptr;
+char *OutFile::reserve_slow(std::size_t n)
+{
+    if (file_ == nullptr || n > kBufferSize)
+        return nullptr;
     flush();
     return pos_;
 }

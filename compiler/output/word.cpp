@@ -8,13 +8,16 @@ namespace {
 // VALUE shifted left to FIRST_BIT, bits past bit 63 lost. A field that would
 // start at bit 64 or above, or below bit 0, contributes nothing (no shift by
 // 64 or more is ever done).
-uint64_t placed(uint64_t value, int64_t first_bit) {
-    if (first_bit < 0 || first_bit >= 64) return 0;
+uint64_t placed(uint64_t value, int64_t first_bit)
+{
+    if (first_bit < 0 || first_bit >= 64)
+        return 0;
     return value << first_bit;
 }
 
 // A configured width as a bit count; a negative width takes no bits.
-int64_t width_of(Cfg which) {
+int64_t width_of(Cfg which)
+{
     int32_t w = config(which);
     return w < 0 ? 0 : w;
 }
@@ -39,7 +42,8 @@ int64_t width_of(Cfg which) {
 // unsigned 32-bit patterns, out as its 64-bit two's-complement pattern; bits
 // past bit 63 are lost. While every value fits its width this equals the OR;
 // an op_data wider than W adds its excess bits into out's bits.
-uint64_t pack_word(const CodeRecord &code) {
+uint64_t pack_word(const CodeRecord &code)
+{
     const int64_t a = width_of(Cfg::opcode_addgen_width);
     const int64_t b = width_of(Cfg::opcode_branch_width);
     const int64_t c = width_of(Cfg::opcode_creg_width);

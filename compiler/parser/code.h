@@ -5,14 +5,14 @@
 #include <string>
 
 struct CodeRecord {
-    int32_t creg;     // CREG operation code, -1 unassigned
-    int32_t stack;    // stack operation code, -1 unassigned
-    int32_t branch;   // branch select code, -1 unassigned
-    int32_t addgen;   // address-generator operation code, -1 unassigned
-    int32_t op_data;  // data field (jump target, value), -1 unassigned
-    int64_t out;      // data-output value
-    int32_t address;  // instruction address
-    int32_t line;     // source line of the statement
+    int32_t creg;            // CREG operation code, -1 unassigned
+    int32_t stack;           // stack operation code, -1 unassigned
+    int32_t branch;          // branch select code, -1 unassigned
+    int32_t addgen;          // address-generator operation code, -1 unassigned
+    int32_t op_data;         // data field (jump target, value), -1 unassigned
+    int64_t out;             // data-output value
+    int32_t address;         // instruction address
+    int32_t line;            // source line of the statement
     const std::string *text; // the current source line, for the listing; null for none
 };
 

@@ -6,38 +6,38 @@
 
 int yyparse(); // one pass over all input files; 0 accepted, 1 syntax error, 2 stack overflow
 
-extern std::string project_name;   // name given to __top_module_name; empty while unset
-extern bool project_name_set;      // whether a project-name line has been read
+extern std::string project_name; // name given to __top_module_name; empty while unset
+extern bool project_name_set;    // whether a project-name line has been read
 
 // ---- constant expressions (both passes) ----
 int32_t expr_add(int32_t a, int32_t b);
 int32_t expr_sub(int32_t a, int32_t b);
 int32_t expr_mul(int32_t a, int32_t b);
-int32_t expr_div(int32_t a, int32_t b);     // "divide by zero" gives a
+int32_t expr_div(int32_t a, int32_t b); // "divide by zero" gives a
 int32_t expr_neg(int32_t a);
-int32_t expr_name(const SymbolEntry *sym);  // reports an uninitialised name, gives its value
+int32_t expr_name(const SymbolEntry *sym); // reports an uninitialised name, gives its value
 
 // ---- preprocessor lines ----
-void pre_statement();                                         // , ;
-void pre_project_name(SymbolEntry *name);                     // __top_module_name = name;
-void pre_set_branch(SymbolEntry *cond, int32_t code);         // BR3 = 9;
-void pre_alias(SymbolEntry *name, const SymbolEntry *cond);   // ready = BR3;
-void pre_variable(SymbolEntry *name, int32_t value);          // x = 1 + 2;
-void pre_system_symbol(SymbolEntry *sym, int32_t value);      // __system_width = 12;
-void pre_label(SymbolEntry *label);                           // start:
-void pre_org(int32_t address);                                // ORG: 16;
-void pre_end_of_pass();                                       // after the last line
+void pre_statement();                                       // , ;
+void pre_project_name(SymbolEntry *name);                   // __top_module_name = name;
+void pre_set_branch(SymbolEntry *cond, int32_t code);       // BR3 = 9;
+void pre_alias(SymbolEntry *name, const SymbolEntry *cond); // ready = BR3;
+void pre_variable(SymbolEntry *name, int32_t value);        // x = 1 + 2;
+void pre_system_symbol(SymbolEntry *sym, int32_t value);    // __system_width = 12;
+void pre_label(SymbolEntry *label);                         // start:
+void pre_org(int32_t address);                              // ORG: 16;
+void pre_end_of_pass();                                     // after the last line
 
 // ---- statements (compile pass) ----
-void stmt_out(int32_t value);               // the output value before ','
-int32_t cond_creg(bool equal, int32_t value);        // CREG == v / CREG != v
-int32_t cond_creg_set();                    // (CREG)
+void stmt_out(int32_t value);                                            // the output value before ','
+int32_t cond_creg(bool equal, int32_t value);                            // CREG == v / CREG != v
+int32_t cond_creg_set();                                                 // (CREG)
 int32_t cond_branch(const SymbolEntry *cond, bool equal, int32_t value); // BRx == v / BRx != v
-int32_t cond_branch_set(const SymbolEntry *cond);  // (BRx)
-void set_condition(int32_t code);           // the if_condition's branch select
-void set_default_condition();               // no condition, or continue
+int32_t cond_branch_set(const SymbolEntry *cond);                        // (BRx)
+void set_condition(int32_t code);                                        // the if_condition's branch select
+void set_default_condition();                                            // no condition, or continue
 
-enum class Target { data_in, stack, value };  // where goto/gosub/loop/load/push take their operand
+enum class Target { data_in, stack, value }; // where goto/gosub/loop/load/push take their operand
 void op_goto(Target t, int32_t value);
 void op_gosub(Target t, int32_t value);
 void op_loop(Target t, int32_t value);
@@ -47,10 +47,10 @@ void op_push_value(int32_t value);
 void op_push_data_in();
 void op_push_address();
 void op_pop(bool to_creg);
-void op_empty(int else_part);               // a statement with no operation
+void op_empty(int else_part); // a statement with no operation
 void op_dec();
 void op_return();
 void else_wait();
 void else_wait_while_creg();
-void emit_statement();                      // the finished statement's instruction
-void org_compile(int32_t address);          // ORG: 16; in the compile pass
+void emit_statement();             // the finished statement's instruction
+void org_compile(int32_t address); // ORG: 16; in the compile pass

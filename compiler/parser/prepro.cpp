@@ -22,16 +22,15 @@ struct Range {
 // Configuration values that the instruction word and the images depend on,
 // with what they may be.
 const Range checked_ranges[] = {
-    {Cfg::opcode_addgen_width, 0, 32}, {Cfg::opcode_branch_width, 0, 32},
-    {Cfg::opcode_creg_width, 0, 32},   {Cfg::opcode_stack_width, 0, 32},
-    {Cfg::opcode_data_width, 0, 32},   {Cfg::system_width, 0, 32},
+    {Cfg::opcode_addgen_width, 0, 32}, {Cfg::opcode_branch_width, 0, 32}, {Cfg::opcode_creg_width, 0, 32},
+    {Cfg::opcode_stack_width, 0, 32},  {Cfg::opcode_data_width, 0, 32},   {Cfg::system_width, 0, 32},
     {Cfg::n_8bit_ram_chunks, 0, 8},
 };
 
 // The fields below `out` in the instruction word, whose widths must leave it room.
 const Cfg word_fields[] = {
     Cfg::opcode_addgen_width, Cfg::opcode_branch_width, Cfg::opcode_creg_width,
-    Cfg::opcode_stack_width, Cfg::system_width,
+    Cfg::opcode_stack_width,  Cfg::system_width,
 };
 
 std::string value_text(const SymbolEntry *sym, int32_t value)
@@ -49,8 +48,8 @@ void check_config_value(const SymbolEntry *sym, int32_t value)
     }
     for (const Range &r : checked_ranges) {
         if (sym == &config_entry(r.which) && (value < r.low || value > r.high))
-            yyerror(value_text(sym, value) + " is out of range: it must be " +
-                    std::to_string(r.low) + " to " + std::to_string(r.high));
+            yyerror(value_text(sym, value) + " is out of range: it must be " + std::to_string(r.low) +
+                    " to " + std::to_string(r.high));
     }
 }
 

@@ -104,9 +104,9 @@ void check_address_free(int32_t address)
 const char creg_compare_message[] =
     "CREG can only be compared against 0 and 1  ie \n (CREG <> 0), (CREG != 0), (CREG == 0), (CREG)\n"
     "(CREG <> 1), (CREG != 1), (CREG == 1)";
-const char branch_compare_message[] =
-    "BRANCH conditions can only be compared against 0 and 1  ie \n (BRx <> 0), (BRx != 0), (BRx == 0), (BRx)\n"
-    "(CREG <> 1), (BRx != 1), (BRx == 1)";
+const char branch_compare_message[] = "BRANCH conditions can only be compared against 0 and 1  ie \n (BRx <> "
+                                      "0), (BRx != 0), (BRx == 0), (BRx)\n"
+                                      "(CREG <> 1), (BRx != 1), (BRx == 1)";
 
 } // namespace
 

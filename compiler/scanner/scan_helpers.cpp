@@ -105,11 +105,11 @@ int label_name(std::string_view name)
 namespace {
 
 struct Reader {
-    FILE *file = nullptr;   // the file the read-ahead belongs to
-    std::string ahead;      // read from the file, not yet served to the scanner
-    size_t served = 0;      // bytes of `ahead` already given to the scanner
-    bool failed = false;    // a read error happened while reading ahead
-    bool ended = false;     // the file has no more to read
+    FILE *file = nullptr; // the file the read-ahead belongs to
+    std::string ahead;    // read from the file, not yet served to the scanner
+    size_t served = 0;    // bytes of `ahead` already given to the scanner
+    bool failed = false;  // a read error happened while reading ahead
+    bool ended = false;   // the file has no more to read
 };
 
 Reader reader;
@@ -210,7 +210,8 @@ void reader_append_line(std::string &out)
         const char *base = reader.ahead.data();
         const void *nl = std::memchr(base + searched, '\n', reader.ahead.size() - searched);
         if (nl) {
-            out.append(base + reader.served, static_cast<size_t>(static_cast<const char *>(nl) - base) - reader.served);
+            out.append(base + reader.served,
+                       static_cast<size_t>(static_cast<const char *>(nl) - base) - reader.served);
             return;
         }
         searched = reader.ahead.size();

@@ -6,11 +6,11 @@
 #include <string_view>
 #include "driver/symtab.h"
 
-extern std::string linebuf;  // text of the current source line, without its line end
-extern int lineno;           // current source line, from 1 in each file
-extern int column;           // display column after the last token, tab stops every 8
-extern SymbolEntry *sp;      // entry of the last name scanned
-extern FILE *yyin;           // the source file being read
+extern std::string linebuf; // text of the current source line, without its line end
+extern int lineno;          // current source line, from 1 in each file
+extern int column;          // display column after the last token, tab stops every 8
+extern SymbolEntry *sp;     // entry of the last name scanned
+extern FILE *yyin;          // the source file being read
 
 int yylex();
 
@@ -57,7 +57,6 @@ void scanner_restart();
 // Pass start: print the pass's start message and return its token,
 // PREPROCESSOR or COMPILER, after in_PREPRO.
 int pass_start_token();
-
 
 // Look NAME up (entering it if new), keep its entry in sp and yylval, and
 // return its token: compile mode BRANCH_CONDITION / ADR_LABEL / NAME;

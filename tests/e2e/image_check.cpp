@@ -111,10 +111,12 @@ void put_word(const std::string &file, int n, Image &image, uint64_t address,
     if (size != 2 && size != 4 && size != 8)
         problem(file, n, "a data record of " + std::to_string(size) + " bytes, not one word of 2, 4 or 8");
     else if (image.word != 0 && size != image.word)
-        problem(file, n, "a data record of " + std::to_string(size) + " bytes after records of " +
-                             std::to_string(image.word));
+        problem(file, n,
+                "a data record of " + std::to_string(size) + " bytes after records of " +
+                    std::to_string(image.word));
     else if (address % size != 0)
-        problem(file, n, "a word at byte address " + std::to_string(address) + ", not a multiple of its size");
+        problem(file, n,
+                "a word at byte address " + std::to_string(address) + ", not a multiple of its size");
     if (image.word == 0)
         image.word = static_cast<unsigned>(size);
     for (std::size_t k = first; k < data.size(); k++)
@@ -260,8 +262,8 @@ ByteMap read_mif(const std::string &file, const std::vector<std::string> &lines)
         std::string::size_type sep = line.find("  :   ");
         std::optional<uint64_t> address;
         std::optional<std::vector<unsigned>> b;
-        if (sep == std::string::npos || !(address = decimal(line.substr(0, sep))) ||
-            line.size() != sep + 9 || line.back() != ';' || !(b = hex_bytes(line.substr(sep + 6, 2)))) {
+        if (sep == std::string::npos || !(address = decimal(line.substr(0, sep))) || line.size() != sep + 9 ||
+            line.back() != ';' || !(b = hex_bytes(line.substr(sep + 6, 2)))) {
             problem(file, n, "not a content line: " + line);
             continue;
         }
@@ -287,8 +289,9 @@ void compare(const std::string &file, const ByteMap &got, const ByteMap &want, c
         if (it == got.end())
             problem(file, 0, "no byte at " + hex_address(address) + " where " + what + " has one");
         else if (it->second != byte)
-            problem(file, 0, "byte " + hex_address(it->second) + " at " + hex_address(address) + " where " +
-                                 what + " has " + hex_address(byte));
+            problem(file, 0,
+                    "byte " + hex_address(it->second) + " at " + hex_address(address) + " where " + what +
+                        " has " + hex_address(byte));
     }
     for (const auto &[address, byte] : got)
         if (!want.count(address))
@@ -314,8 +317,9 @@ int main(int argc, char **argv)
     const Image hex = read_hex(hex_file, *hex_lines);
     const Image srec = read_srec(srec_file, *srec_lines);
     if (hex.word != srec.word)
-        problem(srec_file, 0, "words of " + std::to_string(srec.word) + " bytes, the Intel HEX file has " +
-                                  std::to_string(hex.word));
+        problem(srec_file, 0,
+                "words of " + std::to_string(srec.word) + " bytes, the Intel HEX file has " +
+                    std::to_string(hex.word));
     compare(srec_file, srec.bytes, hex.bytes, "the Intel HEX file");
 
     int blocks = 0;
@@ -341,7 +345,7 @@ int main(int argc, char **argv)
         }
     }
     if (problems == 0)
-        std::cout << "image_check: " << prefix << ": " << hex.bytes.size() << " bytes in words of " << hex.word
-                  << ", " << blocks << " blocks agree\n";
+        std::cout << "image_check: " << prefix << ": " << hex.bytes.size() << " bytes in words of "
+                  << hex.word << ", " << blocks << " blocks agree\n";
     return problems == 0 ? 0 : 1;
 }

@@ -18,14 +18,14 @@ struct Fields {
 
 bool operator==(const Fields &a, const Fields &b)
 {
-    return a.creg == b.creg && a.stack == b.stack && a.branch == b.branch &&
-           a.addgen == b.addgen && a.op_data == b.op_data;
+    return a.creg == b.creg && a.stack == b.stack && a.branch == b.branch && a.addgen == b.addgen &&
+           a.op_data == b.op_data;
 }
 
 void PrintTo(const Fields &f, std::ostream *os)
 {
-    *os << "{creg " << f.creg << ", stack " << f.stack << ", branch " << f.branch
-        << ", addgen " << f.addgen << ", op_data " << f.op_data << "}";
+    *os << "{creg " << f.creg << ", stack " << f.stack << ", branch " << f.branch << ", addgen " << f.addgen
+        << ", op_data " << f.op_data << "}";
 }
 
 struct FixCase {
@@ -71,27 +71,38 @@ const FixCase fix_cases[] = {
     {"data too wide", {-1, -1, -1, -1, 2047}, {}, {0, 0, 0, 0, 1023}},
     {"data -1 is unassigned", {-1, -1, -1, -1, -1}, {}, {0, 0, 0, 0, 0}},
     {"width 32 keeps everything", {-1, -1, -1, -1, -2}, {{"__opcode_data_width", 32}}, {0, 0, 0, 0, -2}},
-    {"width 0 clears", {9, 5, 7, 3, 100},
-     {{"__opcode_creg_width", 0}, {"__opcode_stack_width", 0}, {"__opcode_branch_width", 0},
-      {"__opcode_addgen_width", 0}, {"__opcode_data_width", 0}},
+    {"width 0 clears",
+     {9, 5, 7, 3, 100},
+     {{"__opcode_creg_width", 0},
+      {"__opcode_stack_width", 0},
+      {"__opcode_branch_width", 0},
+      {"__opcode_addgen_width", 0},
+      {"__opcode_data_width", 0}},
      {0, 0, 0, 0, 0}},
-    {"defaults from the configuration, then masked", {-1, -1, -1, -1, -1},
-     {{"__opcode_creg_nop", 0x35}, {"__opcode_stack_nop", 0x0f}, {"__opcode_branch_default_pass", 0x1f},
+    {"defaults from the configuration, then masked",
+     {-1, -1, -1, -1, -1},
+     {{"__opcode_creg_nop", 0x35},
+      {"__opcode_stack_nop", 0x0f},
+      {"__opcode_branch_default_pass", 0x1f},
       {"__opcode_addgen_continue", 0x0e}},
      {5, 7, 15, 6, 0}},
-    {"wider fields", {0x1ff, 0x1ff, 0x1ff, 0x1ff, 0x1ff},
-     {{"__opcode_creg_width", 8}, {"__opcode_stack_width", 5}, {"__opcode_branch_width", 6},
-      {"__opcode_addgen_width", 1}, {"__opcode_data_width", 9}},
+    {"wider fields",
+     {0x1ff, 0x1ff, 0x1ff, 0x1ff, 0x1ff},
+     {{"__opcode_creg_width", 8},
+      {"__opcode_stack_width", 5},
+      {"__opcode_branch_width", 6},
+      {"__opcode_addgen_width", 1},
+      {"__opcode_data_width", 9}},
      {0xff, 0x1f, 0x3f, 1, 0x1ff}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Record, FixTheCode, testing::ValuesIn(fix_cases),
-                         [](const auto &info) {
-                             std::string n = info.param.what;
-                             for (char &ch : n)
-                                 if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Record, FixTheCode, testing::ValuesIn(fix_cases), [](const auto &info) {
+    std::string n = info.param.what;
+    for (char &ch : n)
+        if (!isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return n;
+});
 
 TEST(MaskToWidth, NeverShiftsByTheFullWidth)
 {
@@ -124,8 +135,10 @@ protected:
 
 TEST_F(Checks, FreeFieldsPassSilently)
 {
-    EXPECT_EQ(printed([&] { return check_stack_opcode(code) + check_creg_opcode(code) +
-                                   check_addgen_opcode(code) + check_data_opcode(code, 5); }),
+    EXPECT_EQ(printed([&] {
+                  return check_stack_opcode(code) + check_creg_opcode(code) + check_addgen_opcode(code) +
+                         check_data_opcode(code, 5);
+              }),
               "");
     EXPECT_EQ(result, 0);
     EXPECT_EQ(error_count, errors_before);
@@ -162,8 +175,9 @@ TEST_F(Checks, DataFieldAcceptsTheSameValueOnly)
     EXPECT_EQ(result, 0);
     std::string out = printed([&] { return check_data_opcode(code, 10); });
     EXPECT_EQ(result, 1);
-    EXPECT_NE(out.find("Data field has already been assigned a value and connot be assigned a different one."),
-              std::string::npos);
+    EXPECT_NE(
+        out.find("Data field has already been assigned a value and connot be assigned a different one."),
+        std::string::npos);
     EXPECT_EQ(code.op_data, 9);
 }
 

@@ -25,30 +25,36 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void set(const char *name, int32_t value) { symlook(name)->value = value; }
+void set(const char *name, int32_t value)
+{
+    symlook(name)->value = value;
+}
 
-std::string read_file(const std::string &name) {
+std::string read_file(const std::string &name)
+{
     std::ifstream in(name, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-std::vector<std::string> lines_of(const std::string &text) {
+std::vector<std::string> lines_of(const std::string &text)
+{
     std::vector<std::string> lines;
     std::string::size_type start = 0;
     while (start < text.size()) {
         auto end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
+        if (end == std::string::npos)
+            end = text.size();
         lines.push_back(text.substr(start, end - start));
         start = end + 1;
     }
     return lines;
 }
 
-CodeRecord record(int32_t addgen, int32_t branch, int32_t creg, int32_t stack, int32_t op_data,
-                  int64_t out, int32_t address = 0, int32_t line = 1,
-                  const std::string *text = nullptr) {
+CodeRecord record(int32_t addgen, int32_t branch, int32_t creg, int32_t stack, int32_t op_data, int64_t out,
+                  int32_t address = 0, int32_t line = 1, const std::string *text = nullptr)
+{
     CodeRecord c;
     c.creg = creg;
     c.stack = stack;
@@ -63,13 +69,15 @@ CodeRecord record(int32_t addgen, int32_t branch, int32_t creg, int32_t stack, i
 }
 
 // The example word 81014002 at ADDRESS.
-CodeRecord example(int32_t address = 3, int32_t line = 4, const std::string *text = nullptr) {
+CodeRecord example(int32_t address = 3, int32_t line = 4, const std::string *text = nullptr)
+{
     return record(2, 0, 0, 0, 5, 0x81, address, line, text);
 }
 
 class OutputTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         old_dir_ = fs::current_path();
         char templ[] = "/tmp/seqc_output_test_XXXXXX";
         ASSERT_NE(mkdtemp(templ), nullptr);
@@ -80,7 +88,8 @@ protected:
         project_name_set = true;
         error_count = 0;
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         close_outputs();
         fs::current_path(old_dir_);
         std::error_code ec;
@@ -91,10 +100,12 @@ protected:
     }
 
     // Open, write RECORDS, close; returns what went to standard output.
-    std::string run(const std::vector<CodeRecord> &records) {
+    std::string run(const std::vector<CodeRecord> &records)
+    {
         testing::internal::CaptureStdout();
         openfiles();
-        for (const auto &r : records) output_record(r);
+        for (const auto &r : records)
+            output_record(r);
         close_outputs();
         return testing::internal::GetCapturedStdout();
     }
@@ -106,12 +117,14 @@ using PackTest = OutputTest;
 
 // ---------------------------------------------------------------- packing
 
-TEST_F(PackTest, ExampleWithDefaultWidths) {
+TEST_F(PackTest, ExampleWithDefaultWidths)
+{
     EXPECT_EQ(pack_word(example()), 0x81014002u);
     EXPECT_EQ(pack_word(record(2, 0, 0, 0, 5, 0)), 0x14002u);
 }
 
-TEST_F(PackTest, FieldsFromBitZeroUp) {
+TEST_F(PackTest, FieldsFromBitZeroUp)
+{
     // defaults A=3 B=4 C=4 S=3 W=10
     EXPECT_EQ(pack_word(record(7, 0, 0, 0, 0, 0)), 0x7u);
     EXPECT_EQ(pack_word(record(0, 0xf, 0, 0, 0, 0)), 0xfu << 3);
@@ -121,39 +134,44 @@ TEST_F(PackTest, FieldsFromBitZeroUp) {
     EXPECT_EQ(pack_word(record(0, 0, 0, 0, 0, 1)), 1u << 24);
 }
 
-TEST_F(PackTest, WideFieldsAboveBit31KeepAllBits) {
+TEST_F(PackTest, WideFieldsAboveBit31KeepAllBits)
+{
     set("__opcode_addgen_width", 8);
     set("__opcode_branch_width", 8);
     set("__opcode_creg_width", 8);
     set("__opcode_stack_width", 8);
     set("__system_width", 16);
-    EXPECT_EQ(pack_word(record(0x11, 0x22, 0x33, 0x44, 0xbeef, 0x1234)),
-              0x1234beef44332211ull);
+    EXPECT_EQ(pack_word(record(0x11, 0x22, 0x33, 0x44, 0xbeef, 0x1234)), 0x1234beef44332211ull);
     // op_data in bits 32..47 only
     EXPECT_EQ(pack_word(record(0, 0, 0, 0, 0xffff, 0)), 0x0000ffff00000000ull);
 }
 
-TEST_F(PackTest, FieldReachingBit31LeavesUpperHalf) {
+TEST_F(PackTest, FieldReachingBit31LeavesUpperHalf)
+{
     set("__system_width", 18); // op_data bits 14..31
     EXPECT_EQ(pack_word(record(0, 0, 0, 0, 0x3ffff, 0)), 0xffffc000ull);
 }
 
-TEST_F(PackTest, OutBitsAboveDataoutBits) {
+TEST_F(PackTest, OutBitsAboveDataoutBits)
+{
     EXPECT_EQ(pack_word(record(0, 0, 0, 0, 0, 0x1ff)), 0x1ff000000ull);
     EXPECT_EQ(pack_word(record(0, 0, 0, 0, 0, 0xffffffffffll)), 0xffffffffff000000ull);
 }
 
-TEST_F(PackTest, NegativeOutFillsToBit63) {
+TEST_F(PackTest, NegativeOutFillsToBit63)
+{
     EXPECT_EQ(pack_word(record(0, 0, 0, 0, 0, -1)), 0xffffffffff000000ull);
     EXPECT_EQ(pack_word(record(2, 0, 0, 0, 5, -2)), 0xfffffffffe014002ull);
 }
 
-TEST_F(PackTest, SumNotOr) {
+TEST_F(PackTest, SumNotOr)
+{
     // op_data cut to 11 bits but given 10: its bit 10 adds into out's bit 0
     EXPECT_EQ(pack_word(record(0, 0, 0, 0, 0x400, 1)), 2ull << 24);
 }
 
-TEST_F(PackTest, WidthZeroFields) {
+TEST_F(PackTest, WidthZeroFields)
+{
     set("__opcode_addgen_width", 0);
     set("__opcode_branch_width", 0);
     set("__opcode_creg_width", 0);
@@ -164,7 +182,8 @@ TEST_F(PackTest, WidthZeroFields) {
     EXPECT_EQ(pack_word(record(0, 0, 0, 0, 5, 0x81)), (0x81ull << 10) + 5);
 }
 
-TEST_F(PackTest, FieldsAtBit64AndBeyondContributeNothing) {
+TEST_F(PackTest, FieldsAtBit64AndBeyondContributeNothing)
+{
     set("__opcode_addgen_width", 32);
     set("__opcode_branch_width", 32); // creg starts at 64
     set("__opcode_creg_width", 32);
@@ -191,7 +210,8 @@ TEST_F(PackTest, FieldsAtBit64AndBeyondContributeNothing) {
     EXPECT_EQ(pack_word(record(1, 1, 0, 0, 0, 0)), 2u);
 }
 
-TEST_F(PackTest, ConfigurationReadAtEveryCall) {
+TEST_F(PackTest, ConfigurationReadAtEveryCall)
+{
     EXPECT_EQ(pack_word(record(0, 0, 0, 0, 0, 1)), 1ull << 24);
     set("__system_width", 12);
     EXPECT_EQ(pack_word(record(0, 0, 0, 0, 0, 1)), 1ull << 26);
@@ -202,7 +222,8 @@ TEST_F(PackTest, ConfigurationReadAtEveryCall) {
 constexpr const char *kListingHeader =
     "code   address           data_out              out          op_data  S  C  B  A  last line of code\n\n";
 
-TEST_F(OutputTest, ListingExampleLine) {
+TEST_F(OutputTest, ListingExampleLine)
+{
     std::string text = "0x81, goto 5;";
     CodeRecord r = example(3, 4, &text);
     std::string out = run({r});
@@ -213,7 +234,8 @@ TEST_F(OutputTest, ListingExampleLine) {
                   "0x81, goto 5;\n");
 }
 
-TEST_F(OutputTest, ListingMatchesPrintfFormat) {
+TEST_F(OutputTest, ListingMatchesPrintfFormat)
+{
     std::string text = "\t  , if (BR1 == 0) goto done else wait;  // comment";
     std::vector<CodeRecord> rs = {
         record(3, 11, 12, 7, 0x3ff, -1, 0x12345, 123456, &text),
@@ -227,27 +249,27 @@ TEST_F(OutputTest, ListingMatchesPrintfFormat) {
         uint64_t w = pack_word(r);
         uint64_t o = static_cast<uint64_t>(r.out);
         char buf[512];
-        std::snprintf(buf, sizeof buf,
-                      "%6d -> 0x%5x == 0x%08x%08x 0x%08x%08x %8x %2x %2x %2x %2x  %s\n", r.line,
-                      static_cast<unsigned>(r.address), static_cast<unsigned>(w >> 32),
-                      static_cast<unsigned>(w), static_cast<unsigned>(o >> 32),
-                      static_cast<unsigned>(o), static_cast<unsigned>(r.op_data),
-                      static_cast<unsigned>(r.stack), static_cast<unsigned>(r.creg),
-                      static_cast<unsigned>(r.branch), static_cast<unsigned>(r.addgen),
-                      r.text ? r.text->c_str() : "");
+        std::snprintf(buf, sizeof buf, "%6d -> 0x%5x == 0x%08x%08x 0x%08x%08x %8x %2x %2x %2x %2x  %s\n",
+                      r.line, static_cast<unsigned>(r.address), static_cast<unsigned>(w >> 32),
+                      static_cast<unsigned>(w), static_cast<unsigned>(o >> 32), static_cast<unsigned>(o),
+                      static_cast<unsigned>(r.op_data), static_cast<unsigned>(r.stack),
+                      static_cast<unsigned>(r.creg), static_cast<unsigned>(r.branch),
+                      static_cast<unsigned>(r.addgen), r.text ? r.text->c_str() : "");
         expected += buf;
     }
     EXPECT_EQ(read_file("proj_debug.txt"), expected);
 }
 
-TEST_F(OutputTest, ListingNegativeOutShowsSignBits) {
+TEST_F(OutputTest, ListingNegativeOutShowsSignBits)
+{
     run({record(0, 0, 0, 0, 0, -1, 0, 1)});
     auto lines = lines_of(read_file("proj_debug.txt"));
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[2], "     1 -> 0x    0 == 0xffffffffff000000 0xffffffffffffffff        0  0  0  0  0  ");
 }
 
-TEST_F(OutputTest, ListingLongTextWrittenWhole) {
+TEST_F(OutputTest, ListingLongTextWrittenWhole)
+{
     std::string text(100000, 'x');
     text += "end";
     run({example(0, 1, &text), example(1, 2, &text)});
@@ -261,7 +283,8 @@ TEST_F(OutputTest, ListingLongTextWrittenWhole) {
               "     2 -> 0x    1 == 0x0000000081014002 0x0000000000000081        5  0  0  0  2  ");
 }
 
-TEST_F(OutputTest, ListingNowInFile) {
+TEST_F(OutputTest, ListingNowInFile)
+{
     testing::internal::CaptureStdout();
     listing_now_in_file("ignored.seq"); // nothing open: nothing happens
     openfiles();
@@ -273,7 +296,9 @@ TEST_F(OutputTest, ListingNowInFile) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     auto lines = lines_of(read_file("proj_debug.txt"));
     ASSERT_EQ(lines.size(), 7u);
-    EXPECT_EQ(lines[0], "code   address           data_out              out          op_data  S  C  B  A  last line of code");
+    EXPECT_EQ(
+        lines[0],
+        "code   address           data_out              out          op_data  S  C  B  A  last line of code");
     EXPECT_EQ(lines[1], "");
     EXPECT_EQ(lines[2], "");
     EXPECT_EQ(lines[3], "******** NOW in file prog/a.seq");
@@ -283,7 +308,8 @@ TEST_F(OutputTest, ListingNowInFile) {
 
 // ---------------------------------------------------------------- images
 
-TEST_F(OutputTest, DefaultConfigurationExample) {
+TEST_F(OutputTest, DefaultConfigurationExample)
+{
     run({example(3, 4)});
     EXPECT_EQ(read_file("proj_instr_ram.srec"), "S20800000c0240018127\n");
     EXPECT_EQ(read_file("proj_instr_ram.hex"), ":04000c00024001812c\n");
@@ -302,7 +328,8 @@ TEST_F(OutputTest, DefaultConfigurationExample) {
     EXPECT_EQ(error_count, 0);
 }
 
-TEST_F(OutputTest, Width16) {
+TEST_F(OutputTest, Width16)
+{
     set("__iram_slave_data_width", 16);
     run({example(3, 4)});
     EXPECT_EQ(read_file("proj_instr_ram.srec"), "S2060000060240b1\n");
@@ -310,14 +337,16 @@ TEST_F(OutputTest, Width16) {
     EXPECT_EQ(lines_of(read_file("proj_instr_ram_block_3.dat")).back(), "81");
 }
 
-TEST_F(OutputTest, Width64) {
+TEST_F(OutputTest, Width64)
+{
     set("__iram_slave_data_width", 64);
     run({example(3, 4)});
     EXPECT_EQ(read_file("proj_instr_ram.srec"), "S20c000018024001810000000017\n");
     EXPECT_EQ(read_file("proj_instr_ram.hex"), ":0800180002400181000000001c\n");
 }
 
-TEST_F(OutputTest, Width64WithEightBlocksAndWideWord) {
+TEST_F(OutputTest, Width64WithEightBlocksAndWideWord)
+{
     set("__iram_slave_data_width", 64);
     set("__n_8bit_ram_chunks", 8);
     set("__opcode_addgen_width", 8);
@@ -337,12 +366,17 @@ TEST_F(OutputTest, Width64WithEightBlocksAndWideWord) {
     // checksum: 8 + 0 + 0 + 0 + sum of bytes
     unsigned sum = 8 + 0x11 + 0x22 + 0x33 + 0x44 + 0xef + 0xbe + 0x34 + 0x12;
     char expected[64];
-    std::snprintf(expected, sizeof expected, ":080000001122334" "4efbe3412%02x\n", (256 - sum % 256) % 256);
+    std::snprintf(expected, sizeof expected,
+                  ":080000001122334"
+                  "4efbe3412%02x\n",
+                  (256 - sum % 256) % 256);
     EXPECT_EQ(read_file("proj_instr_ram.hex"), expected);
-    EXPECT_EQ(read_file("proj_instr_ram.srec").substr(0, 26), "S20c0000001122334" "4efbe3412");
+    EXPECT_EQ(read_file("proj_instr_ram.srec").substr(0, 26), "S20c0000001122334"
+                                                              "4efbe3412");
 }
 
-TEST_F(OutputTest, UnrecognisedWidthCreatesEmptyImages) {
+TEST_F(OutputTest, UnrecognisedWidthCreatesEmptyImages)
+{
     set("__iram_slave_data_width", 8);
     run({example(0, 1), example(1, 2)});
     EXPECT_TRUE(fs::exists("proj_instr_ram.hex"));
@@ -352,7 +386,8 @@ TEST_F(OutputTest, UnrecognisedWidthCreatesEmptyImages) {
     EXPECT_EQ(read_file("proj_instr_ram_block_0.dat"), "@00000000\n02\n02\n");
 }
 
-TEST_F(OutputTest, NoBlocks) {
+TEST_F(OutputTest, NoBlocks)
+{
     set("__n_8bit_ram_chunks", 0);
     run({example(3, 4)});
     EXPECT_FALSE(fs::exists("proj_instr_ram_block_0.dat"));
@@ -360,7 +395,8 @@ TEST_F(OutputTest, NoBlocks) {
     EXPECT_EQ(read_file("proj_instr_ram.hex"), ":04000c00024001812c\n");
 }
 
-TEST_F(OutputTest, TwoBlocksGetOnlyBytesZeroAndOne) {
+TEST_F(OutputTest, TwoBlocksGetOnlyBytesZeroAndOne)
+{
     set("__n_8bit_ram_chunks", 2);
     run({example(0, 1)});
     EXPECT_EQ(read_file("proj_instr_ram.srec"), "S2080000000240018133\n");
@@ -369,7 +405,8 @@ TEST_F(OutputTest, TwoBlocksGetOnlyBytesZeroAndOne) {
     EXPECT_FALSE(fs::exists("proj_instr_ram_block_2.dat"));
 }
 
-TEST_F(OutputTest, BlockCountClampedToEight) {
+TEST_F(OutputTest, BlockCountClampedToEight)
+{
     set("__n_8bit_ram_chunks", 100);
     run({example(0, 1)});
     EXPECT_TRUE(fs::exists("proj_instr_ram_block_7.dat"));
@@ -386,7 +423,8 @@ TEST_F(OutputTest, BlockCountClampedToEight) {
     EXPECT_TRUE(fs::exists("proj_instr_ram.hex"));
 }
 
-TEST_F(OutputTest, DatAddressLines) {
+TEST_F(OutputTest, DatAddressLines)
+{
     std::vector<CodeRecord> rs;
     for (int a : {0, 1, 2, 5, 6, 2, 0x12345678, -1, 0})
         rs.push_back(record(a & 7, 0, 0, 0, 0, 0, a, 1));
@@ -400,31 +438,31 @@ TEST_F(OutputTest, DatAddressLines) {
     auto mif = lines_of(read_file("proj_instr_ram_block_0.mif"));
     std::vector<std::string> tail(mif.end() - 10, mif.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"0  :   00;", "1  :   01;", "2  :   02;", "5  :   05;",
-                                              "6  :   06;", "2  :   02;", "305419896  :   00;",
-                                              "-1  :   07;", "0  :   00;", "END;"}));
+                                              "6  :   06;", "2  :   02;", "305419896  :   00;", "-1  :   07;",
+                                              "0  :   00;", "END;"}));
 }
 
-TEST_F(OutputTest, IntelHexExtendedLinearAddress) {
+TEST_F(OutputTest, IntelHexExtendedLinearAddress)
+{
     // 32-bit words: byte address = 4 x instruction address
-    run({example(0x3ffe), example(0x3fff), example(0x4000), example(0x4001), example(0x40000),
-         example(0)});
+    run({example(0x3ffe), example(0x3fff), example(0x4000), example(0x4001), example(0x40000), example(0)});
     EXPECT_EQ(read_file("proj_instr_ram.hex"),
-              ":04fff8000240018141\n"    // 0xfff8
-              ":04fffc00024001813d\n"    // 0xfffc
-              ":020000040001f9\n"        // upper 16 bits become 0001
-              ":040000000240018138\n"    // 0x10000
-              ":040004000240018134\n"    // 0x10004
-              ":020000040010ea\n"        // 0x40000 x 4 = 0x100000
+              ":04fff8000240018141\n" // 0xfff8
+              ":04fffc00024001813d\n" // 0xfffc
+              ":020000040001f9\n"     // upper 16 bits become 0001
+              ":040000000240018138\n" // 0x10000
+              ":040004000240018134\n" // 0x10004
+              ":020000040010ea\n"     // 0x40000 x 4 = 0x100000
               ":040000000240018138\n"
-              ":020000040000fa\n"        // back to 0
+              ":020000040000fa\n" // back to 0
               ":040000000240018138\n");
 }
 
-TEST_F(OutputTest, IntelHexExtendedLinearAddressWidth16And64) {
+TEST_F(OutputTest, IntelHexExtendedLinearAddressWidth16And64)
+{
     set("__iram_slave_data_width", 16);
     run({example(0x7fff), example(0x8000)});
-    EXPECT_EQ(read_file("proj_instr_ram.hex"),
-              ":02fffe000240bf\n:020000040001f9\n:020000000240bc\n");
+    EXPECT_EQ(read_file("proj_instr_ram.hex"), ":02fffe000240bf\n:020000040001f9\n:020000000240bc\n");
     symtab_init();
     set("__iram_slave_data_width", 64);
     run({example(0x1fff), example(0x2000), example(-1)});
@@ -433,19 +471,21 @@ TEST_F(OutputTest, IntelHexExtendedLinearAddressWidth16And64) {
               ":02000004fffffc\n:08fff80002400181000000003d\n"); // -1 x 8 = 0xfffffff8
 }
 
-TEST_F(OutputTest, SRecordS2ToS3) {
+TEST_F(OutputTest, SRecordS2ToS3)
+{
     run({example(0x3fffff), example(0x400000), example(0x400001), example(-1), example(0x40000000)});
     EXPECT_EQ(read_file("proj_instr_ram.srec"),
-              "S208fffffc0240018139\n"      // last 24-bit byte address
-              "S309010000000240018131\n"    // 0x1000000
+              "S208fffffc0240018139\n"   // last 24-bit byte address
+              "S309010000000240018131\n" // 0x1000000
               "S30901000004024001812d\n"
-              "S309fffffffc0240018139\n"    // -1 x 4 = 0xfffffffc
-              "S2080000000240018133\n");    // 0x40000000 x 4 = 0 mod 2^32
+              "S309fffffffc0240018139\n" // -1 x 4 = 0xfffffffc
+              "S2080000000240018133\n"); // 0x40000000 x 4 = 0 mod 2^32
 }
 
 // ---------------------------------------------------------------- .mif
 
-std::vector<std::string> mif_format_lines(const std::string &depth) {
+std::vector<std::string> mif_format_lines(const std::string &depth)
+{
     return {"-- Tolvane generated Memory Initialization File (.mif)",
             "",
             "WIDTH=8;",
@@ -456,7 +496,8 @@ std::vector<std::string> mif_format_lines(const std::string &depth) {
             "CONTENT BEGIN"};
 }
 
-void expect_mif_header(const std::vector<std::string> &lines, const std::string &depth) {
+void expect_mif_header(const std::vector<std::string> &lines, const std::string &depth)
+{
     ASSERT_GE(lines.size(), 28u);
     for (int i = 0; i < 19; ++i) {
         EXPECT_EQ(lines[i].rfind("-- ", 0), 0u) << "notice line " << i << ": " << lines[i];
@@ -467,7 +508,8 @@ void expect_mif_header(const std::vector<std::string> &lines, const std::string 
     EXPECT_EQ(rest, mif_format_lines(depth));
 }
 
-TEST_F(OutputTest, MifWithoutInstructions) {
+TEST_F(OutputTest, MifWithoutInstructions)
+{
     run({});
     for (int i = 0; i < 4; ++i) {
         std::string text = read_file("proj_instr_ram_block_" + std::to_string(i) + ".mif");
@@ -484,10 +526,12 @@ TEST_F(OutputTest, MifWithoutInstructions) {
     EXPECT_EQ(read_file("proj_debug.txt"), kListingHeader);
 }
 
-TEST_F(OutputTest, MifDepthIsExactPowerOfTwo) {
-    struct { int width; const char *depth; } cases[] = {
-        {0, "1"}, {1, "2"}, {10, "1024"}, {20, "1048576"}, {31, "2147483648"},
-        {32, "4294967296"}};
+TEST_F(OutputTest, MifDepthIsExactPowerOfTwo)
+{
+    struct {
+        int width;
+        const char *depth;
+    } cases[] = {{0, "1"}, {1, "2"}, {10, "1024"}, {20, "1048576"}, {31, "2147483648"}, {32, "4294967296"}};
     for (auto c : cases) {
         symtab_init();
         set("__system_width", c.width);
@@ -502,7 +546,8 @@ TEST_F(OutputTest, MifDepthIsExactPowerOfTwo) {
     expect_mif_header(lines_of(read_file("proj_instr_ram_block_0.mif")), "18446744073709551616");
 }
 
-TEST_F(OutputTest, MifLinesPerBlock) {
+TEST_F(OutputTest, MifLinesPerBlock)
+{
     run({example(3, 4), example(1000000, 5)});
     const char *bytes[] = {"02", "40", "01", "81"};
     for (int i = 0; i < 4; ++i) {
@@ -516,17 +561,19 @@ TEST_F(OutputTest, MifLinesPerBlock) {
 
 // ------------------------------------------------------- failing files
 
-TEST_F(OutputTest, NothingCanBeCreated) {
-    { std::ofstream("afile") << "x"; }
+TEST_F(OutputTest, NothingCanBeCreated)
+{
+    {
+        std::ofstream("afile") << "x";
+    }
     project_name = "afile/proj"; // parent is a regular file: fails also for root
     std::string text = "line";
     std::string out = run({example(0, 1, &text), example(1, 2, &text)});
     std::string expected;
-    for (const char *suffix :
-         {"_debug.txt", "_instr_ram.hex", "_instr_ram.srec", "_instr_ram_block_0.dat",
-          "_instr_ram_block_0.mif", "_instr_ram_block_1.dat", "_instr_ram_block_1.mif",
-          "_instr_ram_block_2.dat", "_instr_ram_block_2.mif", "_instr_ram_block_3.dat",
-          "_instr_ram_block_3.mif"})
+    for (const char *suffix : {"_debug.txt", "_instr_ram.hex", "_instr_ram.srec", "_instr_ram_block_0.dat",
+                               "_instr_ram_block_0.mif", "_instr_ram_block_1.dat", "_instr_ram_block_1.mif",
+                               "_instr_ram_block_2.dat", "_instr_ram_block_2.mif", "_instr_ram_block_3.dat",
+                               "_instr_ram_block_3.mif"})
         expected += std::string("\n ERROR: Could not create file afile/proj") + suffix + "\n";
     expected += "\n ERROR: Could not open file to write debug info\n";
     expected += "\n ERROR: Could not open file to write debug info\n";
@@ -534,7 +581,8 @@ TEST_F(OutputTest, NothingCanBeCreated) {
     EXPECT_EQ(error_count, 11);
 }
 
-TEST_F(OutputTest, OutputRecordWithoutListingReturnsOne) {
+TEST_F(OutputTest, OutputRecordWithoutListingReturnsOne)
+{
     fs::create_symlink("missing_dir/x", "proj_debug.txt"); // dangling into a missing directory
     testing::internal::CaptureStdout();
     openfiles();
@@ -555,7 +603,8 @@ TEST_F(OutputTest, OutputRecordWithoutListingReturnsOne) {
     EXPECT_EQ(mif[28], "END;");
 }
 
-TEST_F(OutputTest, OneImageFailsOthersWritten) {
+TEST_F(OutputTest, OneImageFailsOthersWritten)
+{
     fs::create_symlink("missing_dir/x", "proj_instr_ram.hex");
     fs::create_symlink("missing_dir/y", "proj_instr_ram_block_2.mif");
     std::string out = run({example(3, 4)});
@@ -568,7 +617,8 @@ TEST_F(OutputTest, OneImageFailsOthersWritten) {
     EXPECT_FALSE(fs::exists("missing_dir"));
 }
 
-TEST_F(OutputTest, WriteFailureReportedOnceAtClose) {
+TEST_F(OutputTest, WriteFailureReportedOnceAtClose)
+{
     fs::create_symlink("/dev/full", "proj_instr_ram.hex");
     std::string out = run({example(0, 1), example(1, 2), example(2, 3)});
     EXPECT_EQ(out, "\n ERROR: Could not write file proj_instr_ram.hex\n");
@@ -577,13 +627,15 @@ TEST_F(OutputTest, WriteFailureReportedOnceAtClose) {
               "S2080000000240018133\nS208000004024001812f\nS208000008024001812b\n");
 }
 
-TEST_F(OutputTest, WriteFailureOfListingWhileRunning) {
+TEST_F(OutputTest, WriteFailureOfListingWhileRunning)
+{
     fs::create_symlink("/dev/full", "proj_debug.txt");
     fs::create_symlink("/dev/full", "proj_instr_ram_block_1.mif");
     std::string text = "a statement line of moderate length";
     testing::internal::CaptureStdout();
     openfiles();
-    for (int a = 0; a < 5000; ++a) EXPECT_EQ(output_record(example(a, a + 1, &text)), 0);
+    for (int a = 0; a < 5000; ++a)
+        EXPECT_EQ(output_record(example(a, a + 1, &text)), 0);
     // the listing's buffer (500 KB of lines) overflowed long ago: its failure is known already
     std::string during = testing::internal::GetCapturedStdout();
     testing::internal::CaptureStdout();
@@ -598,7 +650,8 @@ TEST_F(OutputTest, WriteFailureOfListingWhileRunning) {
     EXPECT_EQ(lines_of(read_file("proj_instr_ram_block_0.mif")).size(), 29u + 5000u);
 }
 
-TEST_F(OutputTest, CloseWithoutOpenIsHarmless) {
+TEST_F(OutputTest, CloseWithoutOpenIsHarmless)
+{
     testing::internal::CaptureStdout();
     close_outputs();
     close_outputs();
@@ -606,12 +659,12 @@ TEST_F(OutputTest, CloseWithoutOpenIsHarmless) {
     EXPECT_EQ(error_count, 0);
 }
 
-TEST_F(OutputTest, FileNamesFromOutputBaseName) {
+TEST_F(OutputTest, FileNamesFromOutputBaseName)
+{
     project_name = "demo";
     run({example(0, 1)});
-    for (const char *name :
-         {"demo_debug.txt", "demo_instr_ram.hex", "demo_instr_ram.srec",
-          "demo_instr_ram_block_0.dat", "demo_instr_ram_block_3.mif"})
+    for (const char *name : {"demo_debug.txt", "demo_instr_ram.hex", "demo_instr_ram.srec",
+                             "demo_instr_ram_block_0.dat", "demo_instr_ram_block_3.mif"})
         EXPECT_TRUE(fs::exists(name)) << name;
     EXPECT_FALSE(fs::exists("proj_debug.txt"));
 }
@@ -621,14 +674,17 @@ TEST_F(OutputTest, FileNamesFromOutputBaseName) {
 // Every image of many instructions, against lines formatted with printf and the
 // formats (32-bit words, small addresses: no extended-address records), across
 // many buffer boundaries.
-TEST_F(OutputTest, ManyRecordsMatchPrintfFormats) {
+TEST_F(OutputTest, ManyRecordsMatchPrintfFormats)
+{
     std::mt19937_64 rng(42);
     std::vector<CodeRecord> rs;
     std::vector<std::string> texts(50);
-    for (size_t i = 0; i < texts.size(); ++i) texts[i] = std::string(i * 3, 'a' + i % 26) + ";";
+    for (size_t i = 0; i < texts.size(); ++i)
+        texts[i] = std::string(i * 3, 'a' + i % 26) + ";";
     int32_t address = 0;
     for (int i = 0; i < 20000; ++i) {
-        if (rng() % 100 == 0) address = static_cast<int32_t>(rng() % 10000);
+        if (rng() % 100 == 0)
+            address = static_cast<int32_t>(rng() % 10000);
         CodeRecord r = record(rng() & 7, rng() & 15, rng() & 15, rng() & 7, rng() & 1023,
                               static_cast<int64_t>(rng()) >> (rng() % 64), address++, i + 1,
                               &texts[rng() % texts.size()]);
@@ -637,16 +693,18 @@ TEST_F(OutputTest, ManyRecordsMatchPrintfFormats) {
     run(rs);
     std::string srec, hex, mif[4], dat[4];
     char buf[512];
-    for (int b = 0; b < 4; ++b) dat[b] = "@00000000\n";
+    for (int b = 0; b < 4; ++b)
+        dat[b] = "@00000000\n";
     uint32_t next = 0;
     for (const auto &r : rs) {
         uint64_t w = pack_word(r);
         unsigned by[4];
-        for (int k = 0; k < 4; ++k) by[k] = (w >> (8 * k)) & 0xff;
+        for (int k = 0; k < 4; ++k)
+            by[k] = (w >> (8 * k)) & 0xff;
         unsigned a = static_cast<unsigned>(r.address) * 4;
         unsigned s = 8 + (a & 0xff) + ((a >> 8) & 0xff) + ((a >> 16) & 0xff) + by[0] + by[1] + by[2] + by[3];
-        std::snprintf(buf, sizeof buf, "S2%02x%06x%02x%02x%02x%02x%02x\n", 8, a, by[0], by[1], by[2],
-                      by[3], ~s & 0xff);
+        std::snprintf(buf, sizeof buf, "S2%02x%06x%02x%02x%02x%02x%02x\n", 8, a, by[0], by[1], by[2], by[3],
+                      ~s & 0xff);
         srec += buf;
         unsigned h = 4 + (a & 0xff) + ((a >> 8) & 0xff) + by[0] + by[1] + by[2] + by[3];
         std::snprintf(buf, sizeof buf, ":04%04x00%02x%02x%02x%02x%02x\n", a, by[0], by[1], by[2], by[3],

@@ -24,10 +24,10 @@ const char *const COMPILE_MESSAGE = "\n  Starting Compile\n";
 // One token as yylex delivered it, with the line state right after it.
 struct Tok {
     int code;
-    std::string value;   // the number, or the symbol's name; empty otherwise
+    std::string value; // the number, or the symbol's name; empty otherwise
     int line;
     int col;
-    std::string text;    // linebuf
+    std::string text; // linebuf
 };
 
 std::string token_name(int code)
@@ -155,10 +155,7 @@ protected:
         return toks;
     }
 
-    std::vector<Tok> pass_text(Mode mode, const std::string &text)
-    {
-        return pass(mode, {write_file(text)});
-    }
+    std::vector<Tok> pass_text(Mode mode, const std::string &text) { return pass(mode, {write_file(text)}); }
 
     std::string out; // stdout of the last pass
 
@@ -173,7 +170,10 @@ struct Case {
     const char *expected;
 };
 
-void PrintTo(const Case &c, std::ostream *os) { *os << (c.mode ? "prepro: " : "compile: ") << c.source; }
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << (c.mode ? "prepro: " : "compile: ") << c.source;
+}
 
 class ScannerTable : public ScannerTest, public ::testing::WithParamInterface<Case> {};
 
@@ -191,95 +191,94 @@ TEST_P(ScannerTable, Tokens)
 }
 
 // Compile mode.
-INSTANTIATE_TEST_SUITE_P(Compile, ScannerTable, ::testing::Values(
-    Case{"5, if (BR1 == 1) goto start else wait;", COMPILE,
-         "NUMBER:5 ',' IF '(' BRANCH_CONDITION:BR1 EQ_OP NUMBER:1 ')' GOTO ADR_LABEL:start ELSE WAIT ';'"},
-    Case{"continue default goto gosub if return while device dec creg CREG stack load wait then "
-         "push pop to from loop else DATA_IN data_in ADDRESS address", COMPILE,
-         "CONTINUE DEFAULT_OUT GOTO GOSUB IF RETURN WHILE DEVICE DEC CREG CREG STACK LOAD WAIT THEN "
-         "PUSH POP TO FROM LOOP ELSE DATA_IN DATA_IN ADDRESS ADDRESS"},
-    Case{"DEFAULT DEFAULT_OUT ORG Creg Goto iff __system_width default_x", COMPILE,
-         "NAME:DEFAULT NAME:DEFAULT_OUT NAME:ORG NAME:Creg NAME:Goto NAME:iff NAME:__system_width NAME:default_x"},
-    Case{"; { } , : = ( ) [ ] . & ! ~ - + * / % < > ^ | ?", COMPILE,
-         "';' '{' '}' ',' ':' '=' '(' ')' '[' ']' '.' '&' '!' '~' '-' '+' '*' '/' '%' '<' '>' '^' '|' '?'"},
-    Case{"<> <= >= >> << == != === !==", COMPILE,
-         "'<' '>' '<' '=' '>' '=' RIGHT_OP LEFT_OP EQ_OP NE_OP EQ_OP '=' NE_OP '='"},
-    Case{"0x 0xg 0x123456789 0xFFFFFFFF 0X1f 0x7fffffff 007 0", COMPILE,
-         "NUMBER:0 NAME:x NUMBER:0 NAME:xg NUMBER:591751049 NUMBER:-1 NUMBER:31 NUMBER:2147483647 "
-         "NUMBER:7 NUMBER:0"},
-    Case{"2147483647 2147483648 4294967295 4294967296 4294967297 99999999999 "
-         "12345678901234567890123 "
-         "7777777777777777777777777777777777777777777777777777777777777777777777777777777777777777777777777777",
-         COMPILE,
-         "NUMBER:2147483647 NUMBER:-2147483648 NUMBER:-1 NUMBER:0 NUMBER:1 NUMBER:1215752191 "
-         "NUMBER:1900168395 NUMBER:1908874353"},
-    Case{"12ab 3_x", COMPILE, "NUMBER:12 NAME:ab NUMBER:3 NAME:_x"},
-    Case{"a \"b, c;\" d \"\" e", COMPILE, "NAME:a NAME:d NAME:e"},
-    Case{"# $ ' @ \\ ` \x01 \x7f \x80 \xff x", COMPILE, "NAME:x"},
-    Case{"a\r\nb\r\n", COMPILE, "NAME:a NAME:b"},
-    Case{"x \"abc", COMPILE, "NAME:x NAME:abc"},  // a quote with no line end after it: dropped
-    Case{"a /* b ; */ c // d ;\n e /* f\n g */ h", COMPILE, "NAME:a NAME:c NAME:e NAME:h"},
-    Case{"a /* unterminated\n b", COMPILE, "NAME:a"},
-    Case{"a//", COMPILE, "NAME:a"},
-    // ORG in compile mode: only where the preprocessor pass sees an ORG line.
-    Case{"ORG: 16;", COMPILE, "ORG ':' NUMBER:16 ';'"},
-    Case{"ORG \t : base + 4 ;", COMPILE, "ORG ':' NAME:base '+' NUMBER:4 ';'"},
-    Case{"ORG: 1:2;", COMPILE, "ORG ':' NUMBER:1 ':' NUMBER:2 ';'"},
-    Case{"ORG:", COMPILE, "NAME:ORG ':'"},
-    Case{"ORG:\n5;", COMPILE, "NAME:ORG ':' NUMBER:5 ';'"},
-    Case{"ORG = 5;", COMPILE, "NAME:ORG '=' NUMBER:5 ';'"},
-    Case{"ORGX: 1; xORG: 1; org: 1;", COMPILE,
-         "NAME:ORGX ':' NUMBER:1 ';' NAME:xORG ':' NUMBER:1 ';' NAME:org ':' NUMBER:1 ';'"}));
+INSTANTIATE_TEST_SUITE_P(
+    Compile, ScannerTable,
+    ::testing::Values(
+        Case{
+            "5, if (BR1 == 1) goto start else wait;", COMPILE,
+            "NUMBER:5 ',' IF '(' BRANCH_CONDITION:BR1 EQ_OP NUMBER:1 ')' GOTO ADR_LABEL:start ELSE WAIT ';'"},
+        Case{"continue default goto gosub if return while device dec creg CREG stack load wait then "
+             "push pop to from loop else DATA_IN data_in ADDRESS address",
+             COMPILE,
+             "CONTINUE DEFAULT_OUT GOTO GOSUB IF RETURN WHILE DEVICE DEC CREG CREG STACK LOAD WAIT THEN "
+             "PUSH POP TO FROM LOOP ELSE DATA_IN DATA_IN ADDRESS ADDRESS"},
+        Case{"DEFAULT DEFAULT_OUT ORG Creg Goto iff __system_width default_x", COMPILE,
+             "NAME:DEFAULT NAME:DEFAULT_OUT NAME:ORG NAME:Creg NAME:Goto NAME:iff NAME:__system_width "
+             "NAME:default_x"},
+        Case{"; { } , : = ( ) [ ] . & ! ~ - + * / % < > ^ | ?", COMPILE,
+             "';' '{' '}' ',' ':' '=' '(' ')' '[' ']' '.' '&' '!' '~' '-' '+' '*' '/' '%' '<' '>' '^' '|' "
+             "'?'"},
+        Case{"<> <= >= >> << == != === !==", COMPILE,
+             "'<' '>' '<' '=' '>' '=' RIGHT_OP LEFT_OP EQ_OP NE_OP EQ_OP '=' NE_OP '='"},
+        Case{"0x 0xg 0x123456789 0xFFFFFFFF 0X1f 0x7fffffff 007 0", COMPILE,
+             "NUMBER:0 NAME:x NUMBER:0 NAME:xg NUMBER:591751049 NUMBER:-1 NUMBER:31 NUMBER:2147483647 "
+             "NUMBER:7 NUMBER:0"},
+        Case{"2147483647 2147483648 4294967295 4294967296 4294967297 99999999999 "
+             "12345678901234567890123 "
+             "77777777777777777777777777777777777777777777777777777777777777777777777777777777777777777777777"
+             "77777",
+             COMPILE,
+             "NUMBER:2147483647 NUMBER:-2147483648 NUMBER:-1 NUMBER:0 NUMBER:1 NUMBER:1215752191 "
+             "NUMBER:1900168395 NUMBER:1908874353"},
+        Case{"12ab 3_x", COMPILE, "NUMBER:12 NAME:ab NUMBER:3 NAME:_x"},
+        Case{"a \"b, c;\" d \"\" e", COMPILE, "NAME:a NAME:d NAME:e"},
+        Case{"# $ ' @ \\ ` \x01 \x7f \x80 \xff x", COMPILE, "NAME:x"},
+        Case{"a\r\nb\r\n", COMPILE, "NAME:a NAME:b"},
+        Case{"x \"abc", COMPILE, "NAME:x NAME:abc"}, // a quote with no line end after it: dropped
+        Case{"a /* b ; */ c // d ;\n e /* f\n g */ h", COMPILE, "NAME:a NAME:c NAME:e NAME:h"},
+        Case{"a /* unterminated\n b", COMPILE, "NAME:a"}, Case{"a//", COMPILE, "NAME:a"},
+        // ORG in compile mode: only where the preprocessor pass sees an ORG line.
+        Case{"ORG: 16;", COMPILE, "ORG ':' NUMBER:16 ';'"},
+        Case{"ORG \t : base + 4 ;", COMPILE, "ORG ':' NAME:base '+' NUMBER:4 ';'"},
+        Case{"ORG: 1:2;", COMPILE, "ORG ':' NUMBER:1 ':' NUMBER:2 ';'"},
+        Case{"ORG:", COMPILE, "NAME:ORG ':'"}, Case{"ORG:\n5;", COMPILE, "NAME:ORG ':' NUMBER:5 ';'"},
+        Case{"ORG = 5;", COMPILE, "NAME:ORG '=' NUMBER:5 ';'"},
+        Case{"ORGX: 1; xORG: 1; org: 1;", COMPILE,
+             "NAME:ORGX ':' NUMBER:1 ';' NAME:xORG ':' NUMBER:1 ';' NAME:org ':' NUMBER:1 ';'"}));
 
 // Preprocessor mode, with the initial symbol table.
-INSTANTIATE_TEST_SUITE_P(Prepro, ScannerTable, ::testing::Values(
-    // What the preprocessor pass receives, by kind of source text.
-    Case{"__top_module_name = my_seq;", PREPRO, "PROJECT_NAME:__top_module_name '=' PNAME:my_seq ';'"},
-    Case{"__system_width = 12;", PREPRO, "SYSTEM_SYMBOL:__system_width '=' PNUMBER:12 ';'"},
-    Case{"ready = BR3;", PREPRO, "PNAME:ready '=' BRANCH_CONDITION:BR3 ';'"},
-    Case{"BR3 = 9;", PREPRO, "BRANCH_CONDITION:BR3 '=' PNUMBER:9 ';'"},
-    Case{"x = (1 + 2) * 0x10;", PREPRO,
-         "PNAME:x '=' '(' PNUMBER:1 '+' PNUMBER:2 ')' '*' PNUMBER:16 ';'"},
-    Case{"start:", PREPRO, "PLABEL:start ':'"},
-    Case{"again: , goto again;", PREPRO, "PLABEL:again ':' ',' ';'"},
-    Case{"ORG: 16;", PREPRO, "ORG ':' PNUMBER:16 ';'"},
-    Case{"0x3, goto next;", PREPRO, "',' ';'"},
-    Case{", if (BR1 == 1) goto x else wait;", PREPRO, "',' ';'"},
-    Case{"0x5, push 3; , pop to CREG;", PREPRO, "',' ';' ',' ';'"},
-    Case{", if (BR1)\n  goto x else wait;", PREPRO, "',' ';'"},
-    Case{"default = 5;", PREPRO, "PNAME:default '=' PNUMBER:5 ';'"},
-    Case{"device (5);", PREPRO, "';'"},
-    // Its edge cases.
-    Case{"x == 1;", PREPRO, "';'"},
-    Case{"x = 1 +\n2;", PREPRO, "';'"},
-    Case{"lbl :", PREPRO, "PLABEL:lbl ':'"},
-    Case{"lbl\t:", PREPRO, "PLABEL:lbl ':'"},
-    Case{"9lives:", PREPRO, "PLABEL:lives ':'"},
-    Case{"ORG:", PREPRO, "PLABEL:ORG ':'"},
-    Case{"ORG:\n5;", PREPRO, "PLABEL:ORG ':' ';'"},
-    Case{"org: 16;", PREPRO, "PLABEL:org ':' ';'"},
-    Case{"ORG = 5;", PREPRO, "PNAME:ORG '=' PNUMBER:5 ';'"},
-    Case{"x = 5 /* note */;", PREPRO, "PNAME:x '=' PNUMBER:5 '/' '*' PNAME:note '*' '/' ';'"},
-    Case{"x = 5; /* note */", PREPRO, "PNAME:x '=' PNUMBER:5 ';'"},
-    Case{"x = 5; // y = 6;\n/* z:\n */ , ;", PREPRO, "PNAME:x '=' PNUMBER:5 ';' ',' ';'"},
-    Case{"x = 1.5;", PREPRO, "PNAME:x '=' PNUMBER:1 '.' PNUMBER:5 ';'"},
-    Case{"x=;;", PREPRO, "PNAME:x '=' ';' ';'"},
-    Case{"lbl: x = 5; y = 6;", PREPRO,
-         "PLABEL:lbl ':' PNAME:x '=' PNUMBER:5 ';' PNAME:y '=' PNUMBER:6 ';'"},
-    Case{"ORG: 1:2;", PREPRO, "ORG ':' PNUMBER:1 ':' PNUMBER:2 ';'"},
-    Case{"ORG : 0x10 - 2;", PREPRO, "ORG ':' PNUMBER:16 '-' PNUMBER:2 ';'"},
-    // A name in an ORG line other than ORG: by its type.
-    Case{"ORG: base + 4;", PREPRO, "ORG ':' PNAME:base '+' PNUMBER:4 ';'"},
-    Case{"ORG: __system_width | BR1 & ORG;", PREPRO,
-         "ORG ':' SYSTEM_SYMBOL:__system_width '|' BRANCH_CONDITION:BR1 '&' ORG ';'"},
-    Case{"\"a, b; c\", \"x = 1;\" ;", PREPRO, "',' ';'"},
-    Case{"x = !a < b : \"c;", PREPRO, "PNAME:x '=' PNAME:a PNAME:b PNAME:c ';'"},
-    Case{"x = 0x;", PREPRO, "PNAME:x '=' PNUMBER:0 PNAME:x ';'"},
-    Case{"x = 4294967296 + 4294967295;", PREPRO, "PNAME:x '=' PNUMBER:0 '+' PNUMBER:-1 ';'"},
-    Case{"x = y = 1;", PREPRO, "PNAME:x '=' PNAME:y '=' PNUMBER:1 ';'"},
-    Case{"abc, x = 3;", PREPRO, "',' PNAME:x '=' PNUMBER:3 ';'"},
-    Case{"x = 5\r\n;", PREPRO, "';'"},
-    Case{"a\r\n, ;\r\n", PREPRO, "',' ';'"}));
+INSTANTIATE_TEST_SUITE_P(
+    Prepro, ScannerTable,
+    ::testing::Values(
+        // What the preprocessor pass receives, by kind of source text.
+        Case{"__top_module_name = my_seq;", PREPRO, "PROJECT_NAME:__top_module_name '=' PNAME:my_seq ';'"},
+        Case{"__system_width = 12;", PREPRO, "SYSTEM_SYMBOL:__system_width '=' PNUMBER:12 ';'"},
+        Case{"ready = BR3;", PREPRO, "PNAME:ready '=' BRANCH_CONDITION:BR3 ';'"},
+        Case{"BR3 = 9;", PREPRO, "BRANCH_CONDITION:BR3 '=' PNUMBER:9 ';'"},
+        Case{"x = (1 + 2) * 0x10;", PREPRO, "PNAME:x '=' '(' PNUMBER:1 '+' PNUMBER:2 ')' '*' PNUMBER:16 ';'"},
+        Case{"start:", PREPRO, "PLABEL:start ':'"},
+        Case{"again: , goto again;", PREPRO, "PLABEL:again ':' ',' ';'"},
+        Case{"ORG: 16;", PREPRO, "ORG ':' PNUMBER:16 ';'"}, Case{"0x3, goto next;", PREPRO, "',' ';'"},
+        Case{", if (BR1 == 1) goto x else wait;", PREPRO, "',' ';'"},
+        Case{"0x5, push 3; , pop to CREG;", PREPRO, "',' ';' ',' ';'"},
+        Case{", if (BR1)\n  goto x else wait;", PREPRO, "',' ';'"},
+        Case{"default = 5;", PREPRO, "PNAME:default '=' PNUMBER:5 ';'"}, Case{"device (5);", PREPRO, "';'"},
+        // Its edge cases.
+        Case{"x == 1;", PREPRO, "';'"}, Case{"x = 1 +\n2;", PREPRO, "';'"},
+        Case{"lbl :", PREPRO, "PLABEL:lbl ':'"}, Case{"lbl\t:", PREPRO, "PLABEL:lbl ':'"},
+        Case{"9lives:", PREPRO, "PLABEL:lives ':'"}, Case{"ORG:", PREPRO, "PLABEL:ORG ':'"},
+        Case{"ORG:\n5;", PREPRO, "PLABEL:ORG ':' ';'"}, Case{"org: 16;", PREPRO, "PLABEL:org ':' ';'"},
+        Case{"ORG = 5;", PREPRO, "PNAME:ORG '=' PNUMBER:5 ';'"},
+        Case{"x = 5 /* note */;", PREPRO, "PNAME:x '=' PNUMBER:5 '/' '*' PNAME:note '*' '/' ';'"},
+        Case{"x = 5; /* note */", PREPRO, "PNAME:x '=' PNUMBER:5 ';'"},
+        Case{"x = 5; // y = 6;\n/* z:\n */ , ;", PREPRO, "PNAME:x '=' PNUMBER:5 ';' ',' ';'"},
+        Case{"x = 1.5;", PREPRO, "PNAME:x '=' PNUMBER:1 '.' PNUMBER:5 ';'"},
+        Case{"x=;;", PREPRO, "PNAME:x '=' ';' ';'"},
+        Case{"lbl: x = 5; y = 6;", PREPRO,
+             "PLABEL:lbl ':' PNAME:x '=' PNUMBER:5 ';' PNAME:y '=' PNUMBER:6 ';'"},
+        Case{"ORG: 1:2;", PREPRO, "ORG ':' PNUMBER:1 ':' PNUMBER:2 ';'"},
+        Case{"ORG : 0x10 - 2;", PREPRO, "ORG ':' PNUMBER:16 '-' PNUMBER:2 ';'"},
+        // A name in an ORG line other than ORG: by its type.
+        Case{"ORG: base + 4;", PREPRO, "ORG ':' PNAME:base '+' PNUMBER:4 ';'"},
+        Case{"ORG: __system_width | BR1 & ORG;", PREPRO,
+             "ORG ':' SYSTEM_SYMBOL:__system_width '|' BRANCH_CONDITION:BR1 '&' ORG ';'"},
+        Case{"\"a, b; c\", \"x = 1;\" ;", PREPRO, "',' ';'"},
+        Case{"x = !a < b : \"c;", PREPRO, "PNAME:x '=' PNAME:a PNAME:b PNAME:c ';'"},
+        Case{"x = 0x;", PREPRO, "PNAME:x '=' PNUMBER:0 PNAME:x ';'"},
+        Case{"x = 4294967296 + 4294967295;", PREPRO, "PNAME:x '=' PNUMBER:0 '+' PNUMBER:-1 ';'"},
+        Case{"x = y = 1;", PREPRO, "PNAME:x '=' PNAME:y '=' PNUMBER:1 ';'"},
+        Case{"abc, x = 3;", PREPRO, "',' PNAME:x '=' PNUMBER:3 ';'"}, Case{"x = 5\r\n;", PREPRO, "';'"},
+        Case{"a\r\n, ;\r\n", PREPRO, "',' ';'"}));
 
 // ---------------------------------------------------------------- pass start
 
@@ -461,7 +460,8 @@ TEST_F(ScannerTest, LineCommentEndsAtEndOfFile)
 TEST_F(ScannerTest, ColumnAfterTabs)
 {
     std::vector<Tok> toks = pass_text(COMPILE, "\tx\nab\tc\na\t\tb\n1234567\ty\n12345678\tz\n");
-    ASSERT_EQ(describe(toks), "NAME:x NAME:ab NAME:c NAME:a NAME:b NUMBER:1234567 NAME:y NUMBER:12345678 NAME:z");
+    ASSERT_EQ(describe(toks),
+              "NAME:x NAME:ab NAME:c NAME:a NAME:b NUMBER:1234567 NAME:y NUMBER:12345678 NAME:z");
     EXPECT_EQ(toks[1].col, 9);
     EXPECT_EQ(toks[3].col, 9);
     EXPECT_EQ(toks[5].col, 17);
@@ -487,7 +487,7 @@ TEST_F(ScannerTest, CarriageReturns)
 TEST_F(ScannerTest, LongLinesAreKeptWhole)
 {
     std::string wide(2000, 'w');
-    std::string first = "f" + std::string(40000, 'x');  // longer than the read-ahead block
+    std::string first = "f" + std::string(40000, 'x'); // longer than the read-ahead block
     std::vector<Tok> toks = pass_text(COMPILE, first + " , ;\n" + wide + " ;\n");
     ASSERT_EQ(toks.size(), 6u);
     EXPECT_EQ(toks[1].value, first);
@@ -506,8 +506,8 @@ TEST_F(ScannerTest, LineTextAcrossBufferBoundaries)
         std::vector<std::string> lines;
         std::string text;
         for (int i = 0; i < 3000; i++) {
-            std::string line = ", ;" + std::string(static_cast<size_t>(i * 37 % 5000), ' ') + "/" + "/ " +
-                               std::to_string(i);
+            std::string line =
+                ", ;" + std::string(static_cast<size_t>(i * 37 % 5000), ' ') + "/" + "/ " + std::to_string(i);
             if (i % 7 == 0)
                 line.clear();
             lines.push_back(line);
@@ -646,7 +646,8 @@ TEST_F(ScannerTest, NameTokensFollowTheSymbolType)
     EXPECT_EQ(describe(pass_text(PREPRO, "x = lab + alias + proj + var + __system_width + goto;")),
               "PNAME:x '=' PNAME:lab '+' BRANCH_CONDITION:alias '+' PROJECT_NAME:proj '+' PNAME:var '+' "
               "SYSTEM_SYMBOL:__system_width '+' PNAME:goto ';'");
-    EXPECT_EQ(describe(pass_text(PREPRO, "__system_width: BR0:")), "PLABEL:__system_width ':' PLABEL:BR0 ':'");
+    EXPECT_EQ(describe(pass_text(PREPRO, "__system_width: BR0:")),
+              "PLABEL:__system_width ':' PLABEL:BR0 ':'");
 }
 
 // The conversions on their own.

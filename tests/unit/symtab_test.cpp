@@ -23,7 +23,8 @@ protected:
         symtab_init();
         project_name = "unit";
         project_name_set = true;
-        dir = std::filesystem::temp_directory_path() / (std::string("symtab_test_") + std::to_string(getpid()));
+        dir =
+            std::filesystem::temp_directory_path() / (std::string("symtab_test_") + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
         old = std::filesystem::current_path();
         std::filesystem::current_path(dir);
@@ -106,13 +107,22 @@ TEST_F(Symtab, ReportListsEveryEntryButTheProjectKind)
 
     std::string text = report();
     EXPECT_EQ(text.rfind("\nSymbol Name                     \t Value          \t Type\n", 0), 0u);
-    EXPECT_NE(text.find("\n__system_width                  \t 0xa               \t SYSTEM_SYMBOL"), std::string::npos);
-    EXPECT_NE(text.find("\nBR0                             \t 0x2               \t BRANCH_CONDITION"), std::string::npos);
-    EXPECT_NE(text.find("\ndefault                         \t 0x11b             \t RESERVED WORDS"), std::string::npos);
-    EXPECT_NE(text.find("\n__END__PREINITIALIZED           \t 0x0               \t ** UNINITIALIZED VARIABLE **"), std::string::npos);
-    EXPECT_NE(text.find("\nlabel_a                         \t 0x1f              \t LABEL"), std::string::npos);
-    EXPECT_NE(text.find("\nneg                             \t 0xfffffffe        \t INITIALIZED VARIABLE"), std::string::npos);
-    EXPECT_NE(text.find("\nnever_set                       \t 0x0               \t ** UNINITIALIZED VARIABLE **"), std::string::npos);
+    EXPECT_NE(text.find("\n__system_width                  \t 0xa               \t SYSTEM_SYMBOL"),
+              std::string::npos);
+    EXPECT_NE(text.find("\nBR0                             \t 0x2               \t BRANCH_CONDITION"),
+              std::string::npos);
+    EXPECT_NE(text.find("\ndefault                         \t 0x11b             \t RESERVED WORDS"),
+              std::string::npos);
+    EXPECT_NE(
+        text.find("\n__END__PREINITIALIZED           \t 0x0               \t ** UNINITIALIZED VARIABLE **"),
+        std::string::npos);
+    EXPECT_NE(text.find("\nlabel_a                         \t 0x1f              \t LABEL"),
+              std::string::npos);
+    EXPECT_NE(text.find("\nneg                             \t 0xfffffffe        \t INITIALIZED VARIABLE"),
+              std::string::npos);
+    EXPECT_NE(
+        text.find("\nnever_set                       \t 0x0               \t ** UNINITIALIZED VARIABLE **"),
+        std::string::npos);
     EXPECT_EQ(text.find("__top_module_name"), std::string::npos);
     EXPECT_EQ(text.find("my_project"), std::string::npos);
 
@@ -127,7 +137,8 @@ TEST_F(Symtab, LongNamesAreWrittenWhole)
 {
     std::string name(40, 'n');
     symlook(name)->type = INITIALIZED_VARIABLE;
-    EXPECT_NE(report().find(std::string("\n") + name + "\t 0x0               \t INITIALIZED VARIABLE"), std::string::npos);
+    EXPECT_NE(report().find(std::string("\n") + name + "\t 0x0               \t INITIALIZED VARIABLE"),
+              std::string::npos);
 }
 
 TEST_F(Symtab, ReportFileThatCannotBeOpened)
