@@ -4,7 +4,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/setup.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DSEQ_TESTS=OFF >/dev/null
 cmake --build build -j"$(nproc)"
 mkdir -p out
 cp examples/serial_tx.seq out/

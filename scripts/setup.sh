@@ -1,12 +1,20 @@
 #!/bin/sh
-# Install the build tools that the project needs and a bare Debian machine lacks:
-# flex and bison generate the scanners and parsers, GoogleTest runs the unit tests.
+# Install the tools that the project needs and a bare Debian machine lacks.
+#   sh scripts/setup.sh        what building needs: flex and bison
+#   sh scripts/setup.sh test   that, and what the tests need: GoogleTest and
+#                              clang-format
 set -eu
 
 missing=""
-command -v flex  >/dev/null 2>&1 || missing="$missing flex"
-command -v bison >/dev/null 2>&1 || missing="$missing bison"
-[ -f /usr/include/gtest/gtest.h ] || missing="$missing libgtest-dev"
+need_command() { command -v "$1" >/dev/null 2>&1 || missing="$missing $2"; }
+need_file() { [ -e "$1" ] || missing="$missing $2"; }
+
+need_command flex flex
+need_command bison bison
+if [ "${1:-}" = test ]; then
+    need_file /usr/include/gtest/gtest.h libgtest-dev
+    need_command clang-format clang-format
+fi
 [ -z "$missing" ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then

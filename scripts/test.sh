@@ -3,14 +3,14 @@
 # with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -eu
 cd "$(dirname "$0")/.."
-sh scripts/setup.sh
+sh scripts/setup.sh test
 jobs=$(nproc)
 for variant in release sanitize; do
     if [ "$variant" = sanitize ]; then
-        flags="-DCMAKE_BUILD_TYPE=RelWithDebInfo -DSEQ_SANITIZE=ON"
+        flags="-DCMAKE_BUILD_TYPE=RelWithDebInfo -DSEQ_SANITIZE=ON -DSEQ_TESTS=ON"
         dir=build-san
     else
-        flags="-DCMAKE_BUILD_TYPE=Release"
+        flags="-DCMAKE_BUILD_TYPE=Release -DSEQ_TESTS=ON"
         dir=build
     fi
     # shellcheck disable=SC2086
