@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "driver/errors.h"
@@ -51,6 +52,7 @@ void start_pass(int preprocessor)
     currentFile = 0;
     lineno = 1;
     code_address = 0;
+    org_lines_start_pass(preprocessor != 0);
 }
 
 // Run the parser over the files of the pass; false when none could be opened.
@@ -62,6 +64,45 @@ bool parse_all_files()
     yyparse();
     close_input();
     return true;
+}
+
+const char usage_text[] = "Usage: seqc FILE...\n"
+                          "Compile the sequencer source FILEs, read in order as one text, into\n"
+                          "microcode images for the instruction RAM of the sequencer.\n"
+                          "\n"
+                          "The files are written into the current directory, named after the project\n"
+                          "(__top_module_name, or else the first input file without its extension):\n"
+                          "  NAME_debug.txt                 the debug listing, one line per instruction\n"
+                          "  NAME_instr_ram.hex             Intel HEX image of the instruction words\n"
+                          "  NAME_instr_ram.srec            S-record image of the instruction words\n"
+                          "  NAME_instr_ram_block_N.dat     byte N of every word, for $readmemh\n"
+                          "  NAME_instr_ram_block_N.mif     byte N of every word, as a .mif file\n"
+                          "  NAME_symbols.txt               the symbol table\n"
+                          "After an error in the preprocessor pass only the symbol table is written.\n"
+                          "\n"
+                          "Exit status:\n"
+                          "  0  compiled successfully and every file written\n"
+                          "  1  errors in the source, an input that cannot be opened, an output file\n"
+                          "     that cannot be written, no input file, or a full symbol table\n"
+                          "  2  the scanner could not read its input\n"
+                          "\n"
+                          "  --help     print this text\n"
+                          "  --version  print the version\n";
+
+// --help or --version as the only argument: print and say so.
+bool print_help_or_version(int argc, char **argv)
+{
+    if (argc != 2)
+        return false;
+    if (std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(usage_text, stdout);
+        return true;
+    }
+    if (std::strcmp(argv[1], "--version") == 0) {
+        std::fputs("Norvex Sequencer Compiler V0.60\n", stdout);
+        return true;
+    }
+    return false;
 }
 
 void print_outcome()
@@ -81,7 +122,9 @@ extern "C" int yywrap()
         const char *name = fileList[currentFile++];
         FILE *f = open_source(name);
         if (!f) {
+            // An input that is missing is an error: a program without it is not the program.
             std::printf("\n\n*********** could not open file %s *************\n\n", name);
+            error_count++;
             continue;
         }
         yyin = f;
@@ -114,11 +157,13 @@ std::string output_base_name()
 
 int seqc_main(int argc, char **argv)
 {
+    if (print_help_or_version(argc, argv))
+        return 0;
     fileList = argv + 1;
     nFiles = argc - 1;
     if (nFiles < 1) {
         std::printf("\n*********  Need an input file ************\n\n");
-        return 0;
+        return 1;
     }
     symtab_init();
 
@@ -128,14 +173,14 @@ int seqc_main(int argc, char **argv)
         return 1;
     if (error_count > 0) {
         std::printf("\n Terminating execution with errors.\n");
-        print_symbols();
     } else {
         start_pass(0);
         openfiles();
         parse_all_files();
         close_outputs();
         print_outcome();
-        print_symbols();
     }
-    return 0;
+    // Status 0 only when the run succeeded and every file was written.
+    const bool symbols_written = print_symbols() == 0;
+    return error_count == 0 && symbols_written ? 0 : 1;
 }

@@ -35,18 +35,6 @@ int ram_blocks()
     return n < 0 ? 0 : n > kMaxBlocks ? kMaxBlocks : n;
 }
 
-// Bytes per image word for __iram_slave_data_width; 0 for a width that is
-// not recognised (no Intel HEX and no S-record lines).
-unsigned image_word_bytes()
-{
-    switch (config(Cfg::iram_slave_data_width)) {
-    case 16: return 2;
-    case 32: return 4;
-    case 64: return 8;
-    default: return 0;
-    }
-}
-
 // One instruction word as the images need it, worked out once per instruction.
 struct WordImage {
     uint8_t byte[8];       // byte k = bits 8k to 8k+7
@@ -269,6 +257,16 @@ std::string mif_header(int i, const std::string &depth)
 }
 
 } // namespace
+
+unsigned image_word_bytes()
+{
+    switch (config(Cfg::iram_slave_data_width)) {
+    case 16: return 2;
+    case 32: return 4;
+    case 64: return 8;
+    default: return 0;
+    }
+}
 
 int mif_initialize()
 {

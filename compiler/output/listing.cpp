@@ -47,20 +47,15 @@ void listing_now_in_file(const char *name)
 // One instruction, as printf("%6d -> 0x%5x == 0x%08x%08x 0x%08x%08x %8x %2x %2x %2x %2x  %s\n",
 // line, address, word >> 32, word, out >> 32, out, op_data, stack, creg, branch, addgen, text):
 //      4 -> 0x    3 == 0x0000000081014002 0x0000000000000081        5  0  0  0  2  0x81, goto 5;
-// The text is written up to its first NUL, as %s would. The line is
-// formatted straight into the file's buffer.
+// The text is written whole, NUL bytes too, as error reports show it. The
+// line is formatted straight into the file's buffer.
 void listing_write(const CodeRecord &code, uint64_t word)
 {
     if (!debugfile.is_open())
         return;
     using namespace outfmt;
-    std::size_t n = 0;
-    const char *text = "";
-    if (code.text != nullptr) {
-        text = code.text->data();
-        const void *nul = std::memchr(text, '\0', code.text->size());
-        n = nul ? static_cast<std::size_t>(static_cast<const char *>(nul) - text) : code.text->size();
-    }
+    const char *text = code.text != nullptr ? code.text->data() : "";
+    const std::size_t n = code.text != nullptr ? code.text->size() : 0;
     // The fields take at most 11+6+8+6+16+3+16+1+8+4*9+2 = 113 characters.
     constexpr std::size_t kFields = 120;
     const bool whole = n + 1 <= OutFile::kBufferSize - kFields; // text and line end fit in too

@@ -17,6 +17,10 @@ void listing_now_in_file(const char *name);
 // A file that failed is reported and counted as an error.
 void close_outputs();
 
+// Bytes per word of the Intel HEX and S-record images (__iram_slave_data_width
+// 16, 32, 64); 0 for a width they do not know, which gets no records.
+unsigned image_word_bytes();
+
 // The instruction word of CODE with the configured field widths.
 uint64_t pack_word(const CodeRecord &code);
 

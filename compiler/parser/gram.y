@@ -150,9 +150,11 @@ the_label:
       ADR_LABEL ':'
     ;
 
-/* ORG: 16;   (the address of the instructions that follow) */
+/* ORG: 16;   (the address of the instructions that follow, as the
+ * preprocessor pass worked it out; the scanner delivers ORG for the line up
+ * to its ';') */
 org_line:
-      ORG ':' expression ';'                 { org_compile($3); }
+      ORG ';'                                { org_compile(); }
     ;
 
 /* default = 5; */

@@ -26,7 +26,10 @@ void pre_variable(SymbolEntry *name, int32_t value);        // x = 1 + 2;
 void pre_system_symbol(SymbolEntry *sym, int32_t value);    // __system_width = 12;
 void pre_label(SymbolEntry *label);                         // start:
 void pre_org(int32_t address);                              // ORG: 16;
-void pre_end_of_pass();                                     // after the last line
+// At the start of each pass: the preprocessor pass records the address of
+// every ORG line afresh, the compile pass takes them from the first on.
+void org_lines_start_pass(bool preprocessor);
+void pre_end_of_pass(); // after the last line
 
 // ---- statements (compile pass) ----
 void stmt_out(int32_t value);                                            // the output value before ','
@@ -52,5 +55,5 @@ void op_dec();
 void op_return();
 void else_wait();
 void else_wait_while_creg();
-void emit_statement();             // the finished statement's instruction
-void org_compile(int32_t address); // ORG: 16; in the compile pass
+void emit_statement(); // the finished statement's instruction
+void org_compile();    // ORG: 16; in the compile pass: the address the preprocessor pass found

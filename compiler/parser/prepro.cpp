@@ -2,6 +2,7 @@
 // inputs and aliases, variables, labels and the address counting.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "driver/driver.h"
 #include "driver/errors.h"
@@ -13,6 +14,10 @@ std::string project_name;
 bool project_name_set = false;
 
 namespace {
+
+std::vector<int32_t>
+    org_addresses;             // the address of every ORG line, in the order the preprocessor pass read them
+size_t org_lines_compiled = 0; // ORG lines the compile pass has met so far
 
 struct Range {
     Cfg which;
@@ -117,6 +122,22 @@ void pre_label(SymbolEntry *label)
 void pre_org(int32_t address)
 {
     code_address = address;
+    org_addresses.push_back(address);
+}
+
+void org_lines_start_pass(bool preprocessor)
+{
+    if (preprocessor)
+        org_addresses.clear();
+    org_lines_compiled = 0;
+}
+
+// The compile pass meets the same ORG lines as the preprocessor pass, in the
+// same order, so the n-th one here is the n-th one there.
+void org_compile()
+{
+    if (org_lines_compiled < org_addresses.size())
+        code_address = org_addresses[org_lines_compiled++];
 }
 
 void pre_end_of_pass()

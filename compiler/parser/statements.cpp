@@ -92,13 +92,38 @@ private:
 
 UsedAddresses used_addresses;
 
+// "0x3": an instruction address as the listing shows it.
+std::string address_text(int32_t address)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%x", static_cast<unsigned>(address));
+    return text;
+}
+
+// An instruction must lie where the sequencer can address it: below 2 to the
+// power __system_width (the depth of the instruction RAM), and with all its
+// bytes within the 32-bit byte addresses of the Intel HEX and S-record images.
+// An address is taken as unsigned, so one below 0 lies beyond both.
+void check_address_in_range(int32_t address)
+{
+    const uint64_t a = static_cast<uint32_t>(address);
+    int32_t width = config(Cfg::system_width);
+    width = width < 0 ? 0 : width > 32 ? 32 : width;
+    const uint64_t depth = uint64_t{1} << width;
+    const uint64_t bytes = image_word_bytes();
+    if (a >= depth)
+        yyerror("The instruction address " + address_text(address) + " lies beyond the instruction RAM of " +
+                std::to_string(depth) + " words");
+    else if (bytes != 0 && a * bytes + (bytes - 1) > 0xffffffffu)
+        yyerror("The instruction address " + address_text(address) +
+                " lies beyond what the image files can address");
+}
+
 void check_address_free(int32_t address)
 {
     if (used_addresses.take(static_cast<uint32_t>(address)))
         return;
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%x", static_cast<unsigned>(address));
-    yyerror(std::string("The instruction address ") + text + " already holds an instruction");
+    yyerror("The instruction address " + address_text(address) + " already holds an instruction");
 }
 
 const char creg_compare_message[] =
@@ -269,14 +294,10 @@ void emit_statement()
 {
     the_code.address = code_address;
     the_code.line = lineno;
+    check_address_in_range(the_code.address);
     check_address_free(the_code.address);
     fix_the_code(the_code);
     output_record(the_code);
     code_address = expr_add(code_address, 1);
     clear_the_code(the_code);
-}
-
-void org_compile(int32_t address)
-{
-    code_address = address;
 }

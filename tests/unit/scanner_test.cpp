@@ -227,10 +227,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"x \"abc", COMPILE, "NAME:x NAME:abc"}, // a quote with no line end after it: dropped
         Case{"a /* b ; */ c // d ;\n e /* f\n g */ h", COMPILE, "NAME:a NAME:c NAME:e NAME:h"},
         Case{"a /* unterminated\n b", COMPILE, "NAME:a"}, Case{"a//", COMPILE, "NAME:a"},
-        // ORG in compile mode: only where the preprocessor pass sees an ORG line.
-        Case{"ORG: 16;", COMPILE, "ORG ':' NUMBER:16 ';'"},
-        Case{"ORG \t : base + 4 ;", COMPILE, "ORG ':' NAME:base '+' NUMBER:4 ';'"},
-        Case{"ORG: 1:2;", COMPILE, "ORG ':' NUMBER:1 ':' NUMBER:2 ';'"},
+        // ORG in compile mode: only where the preprocessor pass sees an ORG
+        // line, whose address that pass found; the line up to ';' is ORG.
+        Case{"ORG: 16;", COMPILE, "ORG ';'"}, Case{"ORG \t : base + 4 ;", COMPILE, "ORG ';'"},
+        Case{"ORG: 1:2;", COMPILE, "ORG ';'"}, Case{"ORG: 5 ]; , ;", COMPILE, "ORG ';' ',' ';'"},
         Case{"ORG:", COMPILE, "NAME:ORG ':'"}, Case{"ORG:\n5;", COMPILE, "NAME:ORG ':' NUMBER:5 ';'"},
         Case{"ORG = 5;", COMPILE, "NAME:ORG '=' NUMBER:5 ';'"},
         Case{"ORGX: 1; xORG: 1; org: 1;", COMPILE,
