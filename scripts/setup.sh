@@ -1,8 +1,8 @@
 #!/bin/sh
 # Install the tools that the project needs and a bare Debian machine lacks.
 #   sh scripts/setup.sh        what building needs: flex and bison
-#   sh scripts/setup.sh test   that, and what the tests need: GoogleTest and
-#                              clang-format
+#   sh scripts/setup.sh test   that, and what the tests need: GoogleTest,
+#                              clang-format and make
 set -eu
 
 missing=""
@@ -14,6 +14,7 @@ need_command bison bison
 if [ "${1:-}" = test ]; then
     need_file /usr/include/gtest/gtest.h libgtest-dev
     need_command clang-format clang-format
+    need_command make make
 fi
 [ -z "$missing" ] && exit 0
 

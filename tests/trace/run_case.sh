@@ -3,7 +3,8 @@
 #
 # CASE_DIR holds `stdout` (expected standard output, exact bytes), `status`
 # (expected exit status) and either `input` (standard input) or `gen`, a sh
-# script whose output is the input (for inputs too large to keep). seqparse
+# script whose output is the input (for inputs too large to keep); `args`, if
+# present, holds the command-line arguments. seqparse
 # runs in a fresh temporary directory. On a mismatch the differences are
 # printed and the script exits 1.
 set -u
@@ -19,8 +20,11 @@ else
     cp "$case_dir/input" "$work/input"
 fi
 
+args=""
+[ -f "$case_dir/args" ] && args=$(cat "$case_dir/args")
 cd "$work"
-"$bin" < input > actual
+# shellcheck disable=SC2086
+"$bin" $args < input > actual
 status=$?
 
 fail=0
