@@ -44,17 +44,6 @@ void close_input()
     }
 }
 
-// Reset the state that each pass starts from.
-void start_pass(int preprocessor)
-{
-    in_PREPRO = preprocessor;
-    first_time = 1;
-    currentFile = 0;
-    lineno = 1;
-    code_address = 0;
-    org_lines_start_pass(preprocessor != 0);
-}
-
 // Run the parser over the files of the pass; false when none could be opened.
 bool parse_all_files()
 {
@@ -115,6 +104,16 @@ void print_outcome()
 
 } // namespace
 
+void start_pass(int preprocessor)
+{
+    in_PREPRO = preprocessor;
+    first_time = 1;
+    currentFile = 0;
+    lineno = 1;
+    code_address = 0;
+    org_lines_start_pass(preprocessor != 0);
+}
+
 extern "C" int yywrap()
 {
     close_input();
@@ -141,7 +140,7 @@ extern "C" int yywrap()
 
 std::string output_base_name()
 {
-    if (project_name_set)
+    if (!project_name.empty())
         return project_name;
     std::string base = first_opened_file;
     std::string::size_type slash = base.find_last_of('/');
@@ -175,12 +174,12 @@ int seqc_main(int argc, char **argv)
         std::printf("\n Terminating execution with errors.\n");
     } else {
         start_pass(0);
-        openfiles();
+        openfiles(output_base_name());
         parse_all_files();
         close_outputs();
         print_outcome();
     }
     // Status 0 only when the run succeeded and every file was written.
-    const bool symbols_written = print_symbols() == 0;
+    const bool symbols_written = print_symbols(output_base_name()) == 0;
     return error_count == 0 && symbols_written ? 0 : 1;
 }

@@ -8,7 +8,6 @@
 #include <string>
 #include <unordered_map>
 
-#include "driver/driver.h"
 #include "driver/errors.h"
 #include "gram.tab.hh"
 
@@ -159,11 +158,11 @@ const char *report_kind(int32_t type)
 
 // Symbol Name                     	 Value          	 Type
 // __system_width                  	 0xa               	 SYSTEM_SYMBOL
-int print_symbols()
+int print_symbols(const std::string &base)
 {
     if (used == 0)
         symtab_init();
-    std::string path = output_base_name() + "_symbols.txt";
+    const std::string path = base + "_symbols.txt";
     FILE *f = std::fopen(path.c_str(), "w");
     if (!f) {
         std::printf("\n ERROR: Could not open file to write symbols\n");

@@ -2,6 +2,7 @@
 // words, and every name the source introduces.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 struct SymbolEntry {
@@ -27,8 +28,9 @@ extern SymbolEntry symtab[SYMTAB_SIZE]; // table order: initial entries, then na
 // "Too many symbols" and end the process with status 1.
 SymbolEntry *symlook(std::string_view name);
 
-// Write "<project>_symbols.txt". Return 0 on success, 1 if it cannot be opened.
-int print_symbols();
+// Write the symbol report "BASE_symbols.txt". Return 0 on success, 1 if it
+// cannot be written.
+int print_symbols(const std::string &base);
 
 // The configuration symbols that the compiler reads. Their entries are made at
 // start-up and never move, so each is found by its fixed place; the value is

@@ -278,9 +278,8 @@ int mif_initialize()
     return 0;
 }
 
-int openfiles()
+int openfiles(const std::string &base)
 {
-    const std::string base = output_base_name();
     listing_open(base + "_debug.txt");
     hexfile.open(base + "_instr_ram.hex");
     srecfile.open(base + "_instr_ram.srec");

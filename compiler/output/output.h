@@ -4,8 +4,9 @@
 #include <string>
 #include "parser/code.h"
 
-// Create the listing and all images and write their headers. Returns 0.
-int openfiles();
+// Create the listing and all images, named BASE_debug.txt, BASE_instr_ram.hex
+// and so on, and write their headers. Returns 0.
+int openfiles(const std::string &base);
 // Write the header of every block's .mif file. Returns 0.
 int mif_initialize();
 // Pack CODE and write it to the listing and every image. Returns 1 when the

@@ -7,7 +7,6 @@
 int yyparse(); // one pass over all input files; 0 accepted, 1 syntax error, 2 stack overflow
 
 extern std::string project_name; // name given to __top_module_name; empty while unset
-extern bool project_name_set;    // whether a project-name line has been read
 
 // ---- constant expressions (both passes) ----
 int32_t expr_add(int32_t a, int32_t b);

@@ -11,7 +11,6 @@
 #include "parser/parser.h"
 
 std::string project_name;
-bool project_name_set = false;
 
 namespace {
 
@@ -85,7 +84,6 @@ void pre_statement()
 void pre_project_name(SymbolEntry *name)
 {
     project_name = name->name;
-    project_name_set = true;
     name->type = PROJECT_NAME;
     std::printf("\nProject -> %s\n", project_name.c_str());
 }

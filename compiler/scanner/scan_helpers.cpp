@@ -18,7 +18,6 @@
 std::string linebuf;
 int lineno = 1;
 int column = 0;
-SymbolEntry *sp = nullptr;
 
 // ---------------------------------------------------------------- pass start
 
@@ -68,9 +67,8 @@ namespace {
 
 SymbolEntry *look_up(std::string_view name)
 {
-    sp = symlook(name);
-    yylval.sym = sp;
-    return sp;
+    yylval.sym = symlook(name);
+    return yylval.sym;
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 extern std::string linebuf; // text of the current source line, without its line end
 extern int lineno;          // current source line, from 1 in each file
 extern int column;          // display column after the last token, tab stops every 8
-extern SymbolEntry *sp;     // entry of the last name scanned
 extern FILE *yyin;          // the source file being read
 
 int yylex();
@@ -58,7 +57,7 @@ void scanner_restart();
 // PREPROCESSOR or COMPILER, after in_PREPRO.
 int pass_start_token();
 
-// Look NAME up (entering it if new), keep its entry in sp and yylval, and
+// Look NAME up (entering it if new), keep its entry in yylval, and
 // return its token: compile mode BRANCH_CONDITION / ADR_LABEL / NAME;
 // preprocessor mode BRANCH_CONDITION / SYSTEM_SYMBOL / PROJECT_NAME / PNAME;
 // a label definition's name PLABEL.

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/driver.h"
 #include "driver/errors.h"
 #include "driver/symtab.h"
 #include "output/output.h"
@@ -85,7 +86,6 @@ protected:
         fs::current_path(dir_);
         symtab_init();
         project_name = "proj";
-        project_name_set = true;
         error_count = 0;
     }
     void TearDown() override
@@ -96,14 +96,13 @@ protected:
         fs::remove_all(dir_, ec);
         error_count = 0;
         project_name.clear();
-        project_name_set = false;
     }
 
     // Open, write RECORDS, close; returns what went to standard output.
     std::string run(const std::vector<CodeRecord> &records)
     {
         testing::internal::CaptureStdout();
-        openfiles();
+        openfiles(output_base_name());
         for (const auto &r : records)
             output_record(r);
         close_outputs();
@@ -287,7 +286,7 @@ TEST_F(OutputTest, ListingNowInFile)
 {
     testing::internal::CaptureStdout();
     listing_now_in_file("ignored.seq"); // nothing open: nothing happens
-    openfiles();
+    openfiles("proj");
     listing_now_in_file("prog/a.seq");
     output_record(example(0, 1));
     listing_now_in_file("b.seq");
@@ -585,7 +584,7 @@ TEST_F(OutputTest, OutputRecordWithoutListingReturnsOne)
 {
     fs::create_symlink("missing_dir/x", "proj_debug.txt"); // dangling into a missing directory
     testing::internal::CaptureStdout();
-    openfiles();
+    openfiles("proj");
     int result = output_record(example(3, 4));
     close_outputs();
     std::string out = testing::internal::GetCapturedStdout();
@@ -633,7 +632,7 @@ TEST_F(OutputTest, WriteFailureOfListingWhileRunning)
     fs::create_symlink("/dev/full", "proj_instr_ram_block_1.mif");
     std::string text = "a statement line of moderate length";
     testing::internal::CaptureStdout();
-    openfiles();
+    openfiles("proj");
     for (int a = 0; a < 5000; ++a)
         EXPECT_EQ(output_record(example(a, a + 1, &text)), 0);
     // the listing's buffer (500 KB of lines) overflowed long ago: its failure is known already

@@ -129,11 +129,7 @@ protected:
         names_.push_back(nullptr);
         fileList = names_.data();
         nFiles = static_cast<int>(files.size());
-        currentFile = 0;
-        in_PREPRO = mode;
-        first_time = 1;
-        lineno = 1;
-        code_address = 0;
+        start_pass(mode);
 
         std::vector<Tok> toks;
         testing::internal::CaptureStdout();
@@ -631,7 +627,6 @@ TEST_F(ScannerTest, StatementNamesNotLookedUpInPreprocessorPass)
     EXPECT_FALSE(in_table("never_seen_2"));
     EXPECT_TRUE(in_table("lbl_seen"));
     EXPECT_TRUE(in_table("x_seen"));
-    EXPECT_EQ(std::string(sp->name), "x_seen");
 }
 
 TEST_F(ScannerTest, NameTokensFollowTheSymbolType)

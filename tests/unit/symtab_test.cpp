@@ -22,7 +22,6 @@ protected:
     {
         symtab_init();
         project_name = "unit";
-        project_name_set = true;
         dir =
             std::filesystem::temp_directory_path() / (std::string("symtab_test_") + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
@@ -33,11 +32,10 @@ protected:
     {
         std::filesystem::current_path(old);
         std::filesystem::remove_all(dir);
-        project_name_set = false;
     }
     std::string report()
     {
-        EXPECT_EQ(print_symbols(), 0);
+        EXPECT_EQ(print_symbols("unit"), 0);
         std::ifstream in("unit_symbols.txt", std::ios::binary);
         std::stringstream ss;
         ss << in.rdbuf();
@@ -143,9 +141,8 @@ TEST_F(Symtab, LongNamesAreWrittenWhole)
 
 TEST_F(Symtab, ReportFileThatCannotBeOpened)
 {
-    project_name = "no_such_dir/unit";
     testing::internal::CaptureStdout();
-    EXPECT_EQ(print_symbols(), 1);
+    EXPECT_EQ(print_symbols("no_such_dir/unit"), 1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "\n ERROR: Could not open file to write symbols\n");
 }
 
