@@ -9,7 +9,12 @@ for s:row in readfile(g:table)
     continue
   endif
   let [s:file, s:line, s:col, s:want] = split(s:row)[0:3]
-  execute 'silent edit ' . fnameescape(g:root . '/' . s:file)
+  " Each file is opened once: re-editing the current file would keep the
+  " syntax state of the lines queried before.
+  let s:path = fnamemodify(g:root . '/' . s:file, ':p')
+  if expand('%:p') != s:path
+    execute 'silent edit ' . fnameescape(s:path)
+  endif
   let s:got = synIDattr(synID(str2nr(s:line), str2nr(s:col), 1), 'name')
   let s:got = s:got == '' ? '-' : s:got
   if &filetype != 'seq'

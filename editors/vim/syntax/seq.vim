@@ -53,7 +53,7 @@ syn match   seqString    +"[^"]*"+
 " with the file; a block comment that is never closed is an error.
 syn match   seqLineComment "//.*" contains=@Spell
 syn region  seqComment   start="/\*" end="\*/" contains=@Spell
-syn region  seqCommentError start="/\*\%(\_.\{-}\*/\)\@!" end="\%$"
+syn region  seqCommentError start="/\*\%(\_.\{-}\*/\)\@!" end="\*/"
 
 syn sync fromstart
 
