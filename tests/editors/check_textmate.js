@@ -1,6 +1,7 @@
 // Checks the TextMate grammar of the sequencer language against the case
 // table: every row names a file, a line, a column and the innermost scope
-// expected there ('-' for none but source.seq). Also checks that the
+// expected there ('-' for none but source.seq; 'skip' for a row of Vim
+// alone). Also checks that the
 // extension manifest declares the language for *.seq with this grammar.
 //   node check_textmate.js SOURCE_DIR
 'use strict';
@@ -61,6 +62,8 @@ async function main() {
         if (/^\s*(#|$)/.test(row))
             continue;
         const [file, line, col, , want] = row.trim().split(/\s+/);
+        if (want === 'skip')
+            continue;
         if (!files.has(file))
             files.set(file, tokenise(grammar, path.join(root, file)));
         const tokens = files.get(file)[Number(line) - 1] || [];

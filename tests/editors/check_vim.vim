@@ -15,11 +15,17 @@ for s:row in readfile(g:table)
   if expand('%:p') != s:path
     execute 'silent edit ' . fnameescape(s:path)
   endif
+  " Files named *.seq must be detected; the dialect of the trace tool has no
+  " file name of its own and is selected by hand.
+  let s:type = s:file =~ '\.seq$' ? 'seq' : 'seqparse'
+  if s:type == 'seqparse' && &filetype != 'seqparse'
+    set filetype=seqparse
+  endif
   let s:got = synIDattr(synID(str2nr(s:line), str2nr(s:col), 1), 'name')
   let s:got = s:got == '' ? '-' : s:got
-  if &filetype != 'seq'
+  if &filetype != s:type
     let s:failed += 1
-    call add(s:report, 'FAIL ' . s:file . ': filetype is "' . &filetype . '", not "seq"')
+    call add(s:report, 'FAIL ' . s:file . ': filetype is "' . &filetype . '", not "' . s:type . '"')
   elseif s:got != s:want
     let s:failed += 1
     call add(s:report, printf('FAIL %s:%s:%s: %s, expected %s', s:file, s:line, s:col, s:got, s:want))

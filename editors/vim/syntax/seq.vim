@@ -50,7 +50,8 @@ syn match   seqStringError +"[^"]*$+
 syn match   seqString    +"[^"]*"+
 
 " Comments do not nest. A line comment ends with its line, at the latest
-" with the file; a block comment that is never closed is an error.
+" with the file; a block comment that no "*/" follows is an error (its end
+" pattern only matters once a "*/" is typed while editing).
 syn match   seqLineComment "//.*" contains=@Spell
 syn region  seqComment   start="/\*" end="\*/" contains=@Spell
 syn region  seqCommentError start="/\*\%(\_.\{-}\*/\)\@!" end="\*/"
