@@ -2,7 +2,9 @@
 # Install the tools that the project needs and a bare Debian machine lacks.
 #   sh scripts/setup.sh        what building needs: flex and bison
 #   sh scripts/setup.sh test   that, and what the tests need: GoogleTest,
-#                              clang-format and make
+#                              clang-format, make and Vim; and, where npm
+#                              is there, the tokeniser of the optional
+#                              TextMate test
 set -eu
 
 missing=""
@@ -15,6 +17,17 @@ if [ "${1:-}" = test ]; then
     need_file /usr/include/gtest/gtest.h libgtest-dev
     need_command clang-format clang-format
     need_command make make
+    need_command vim vim
+    # The TextMate grammar test is skipped without its two npm packages, so
+    # failing to fetch them does not fail the setup. npm ci installs the
+    # versions of package-lock.json and checks them against its hashes.
+    editors_tests="$(dirname "$0")/../tests/editors"
+    if command -v npm >/dev/null 2>&1 && { [ ! -d "$editors_tests/node_modules/vscode-textmate" ] \
+        || [ ! -d "$editors_tests/node_modules/vscode-oniguruma" ]; }; then
+        (cd "$editors_tests" && npm ci --no-audit --no-fund \
+            --fetch-retries=1 --fetch-timeout=30000 >/dev/null 2>&1) \
+            || echo "setup: could not install the npm packages of the TextMate grammar test; it will be skipped" >&2
+    fi
 fi
 [ -z "$missing" ] && exit 0
 

@@ -1,0 +1,2 @@
+" Sources of the sequencer compiler seqc.
+autocmd BufNewFile,BufRead *.seq setfiletype seq
