@@ -2,9 +2,11 @@
 # Install the tools that the project needs and a bare Debian machine lacks.
 #   sh scripts/setup.sh        what building needs: flex and bison
 #   sh scripts/setup.sh test   that, and what the tests need: GoogleTest,
-#                              clang-format, make and Vim; and, where npm
-#                              is there, the tokeniser of the optional
-#                              TextMate test
+#                              clang-format, make, Vim, groff and man (manual
+#                              pages), srecord and Icarus Verilog (image
+#                              readers), and Verilator where the package lists
+#                              have it; and, where npm is there, the tokeniser
+#                              of the optional TextMate test
 set -eu
 
 missing=""
@@ -28,6 +30,19 @@ if [ "${1:-}" = test ]; then
             --fetch-retries=1 --fetch-timeout=30000 >/dev/null 2>&1) \
             || echo "setup: could not install the npm packages of the TextMate grammar test; it will be skipped" >&2
     fi
+    need_command groff groff-base
+    need_command man man-db
+    need_command srec_cat srecord
+    need_command iverilog iverilog
+    # Verilator is not in every release's package lists: it is installed
+    # where they have it (looked at again after the lists are updated), and
+    # its lint test skips where it is absent.
+    command -v verilator >/dev/null 2>&1 || want_verilator=1
+fi
+has_candidate() { apt-cache policy "$1" 2>/dev/null | grep -q 'Candidate: [0-9]'; }
+if [ -n "${want_verilator:-}" ] && has_candidate verilator; then
+    missing="$missing verilator"
+    want_verilator=""
 fi
 [ -z "$missing" ] && exit 0
 
@@ -40,8 +55,15 @@ else
     exit 1
 fi
 
+if ! $run apt-get update -qq >/dev/null; then
+    echo "setup: could not update the Debian package lists" >&2
+    exit 1
+fi
+if [ -n "${want_verilator:-}" ] && has_candidate verilator; then
+    missing="$missing verilator"
+fi
 echo "setup: installing$missing"
-if ! { $run apt-get update -qq && DEBIAN_FRONTEND=noninteractive $run apt-get install -y -qq $missing; } >/dev/null; then
+if ! DEBIAN_FRONTEND=noninteractive $run apt-get install -y -qq $missing >/dev/null; then
     echo "setup: could not install the Debian packages:$missing" >&2
     exit 1
 fi

@@ -1,0 +1,69 @@
+#!/bin/sh
+# Install BUILD_DIR into a temporary prefix and check what it holds: both
+# programs in bin/, every man/*.1 of SOURCE_DIR in share/man/man1/ (each
+# rendered by man -l with no message, and linted by groff -ww with none), and
+# the examples with the RAM module in share/doc/seqtools/examples/.
+#
+#   check_install.sh SOURCE_DIR BUILD_DIR
+set -u
+src=$1
+build=$2
+for tool in man groff; do
+    if ! command -v $tool >/dev/null 2>&1; then
+        echo "$tool is missing: run sh scripts/setup.sh test"
+        exit 1
+    fi
+done
+
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+if ! cmake --install "$build" --prefix "$prefix" > "$prefix/install.log" 2>&1; then
+    cat "$prefix/install.log"
+    exit 1
+fi
+
+failed=0
+fail() {
+    printf '%s\n' "$@"
+    failed=1
+}
+need() {
+    [ -f "$prefix/$1" ] || fail "not installed: $1"
+}
+for program in seqc seqparse; do
+    [ -x "$prefix/bin/$program" ] || fail "not installed: bin/$program"
+done
+mkdir "$prefix/run"
+cp "$prefix/share/doc/seqtools/examples/serial_tx.seq" "$prefix/run/" 2> /dev/null
+out=$(cd "$prefix/run" && "$prefix/bin/seqc" serial_tx.seq)
+case $? in
+0) case $out in *"Compiled successfully") ;; *) fail "the installed seqc did not compile the installed serial_tx.seq:" "$out" ;; esac ;;
+*) fail "the installed seqc did not compile the installed serial_tx.seq:" "$out" ;;
+esac
+for file in "$src"/examples/*; do
+    need "share/doc/seqtools/examples/$(basename "$file")"
+done
+need share/doc/seqtools/examples/instr_ram.v
+
+pages=0
+for page in "$src"/man/*.1; do
+    name=$(basename "$page")
+    installed=$prefix/share/man/man1/$name
+    need "share/man/man1/$name"
+    [ -f "$installed" ] || continue
+    pages=$((pages + 1))
+    out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$installed" 2> "$prefix/man.err")
+    status=$?
+    title=$(echo "${name%.1}" | tr a-z A-Z)
+    [ $status -eq 0 ] || fail "man -l $name: exit status $status"
+    [ -s "$prefix/man.err" ] && fail "man -l $name: $(cat "$prefix/man.err")"
+    case $out in
+    "$title(1)"*NAME*SYNOPSIS*DESCRIPTION*) ;;
+    *) fail "man -l $name does not render its title, NAME, SYNOPSIS and DESCRIPTION" ;;
+    esac
+    lint=$(groff -man -ww -z "$installed" 2>&1)
+    status=$?
+    [ -z "$lint" ] && [ $status -eq 0 ] || fail "groff -man -ww -z $name (status $status): $lint"
+done
+[ $pages -ge 2 ] || fail "fewer than two manual pages were installed"
+exit $failed
