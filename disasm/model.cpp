@@ -195,9 +195,7 @@ std::string statement_text(const Statement &s, const std::string &target)
     }
     while (!rest.empty() && rest.back() == ' ')
         rest.pop_back();
-    if (!rest.empty())
-        text += " " + rest;
-    return text + ";";
+    return text + " " + rest + ";";
 }
 
 int make_target(const Report &r, Target &t)
