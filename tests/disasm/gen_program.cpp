@@ -49,7 +49,7 @@ std::string any_value()
     switch (below(6)) {
     case 0: return std::to_string(below(16));
     case 1: return hex(static_cast<uint32_t>(next()));
-    case 2: return "-" + std::to_string(1 + below(1000));
+    case 2: return std::to_string(-1 - below(1000));
     case 3: return "-1";
     case 4: return hex((1u << below(32)) + static_cast<uint32_t>(below(3)) - 1u);
     default: return std::to_string(below(200)) + " + " + std::to_string(below(200));
@@ -249,7 +249,9 @@ int main(int argc, char **argv)
     }
     state = std::strtoull(argv[1], nullptr, 10);
     Program p;
-    line(p, "__top_module_name = g" + std::string(argv[1]) + ";");
+    std::string project = "__top_module_name = g";
+    project += argv[1];
+    line(p, project + ";");
     configure(p);
     branch_inputs(p);
     const int64_t room = p.last_address + 1;
@@ -257,7 +259,7 @@ int main(int argc, char **argv)
     if (count > room)
         count = static_cast<int>(room);
     for (int n = below(6); n >= 0; --n)
-        p.labels.push_back("L" + std::to_string(n));
+        p.labels.push_back(std::string(1, 'L').append(std::to_string(n)));
     for (int i = 0; i < count; ++i) {
         if (chance(15))
             define_label(p, static_cast<size_t>(below(static_cast<int>(p.labels.size()))));
