@@ -78,20 +78,22 @@ void write_heading(const Report &r, const Image &img, std::FILE *out)
             spare_value = e.value;
         }
     }
+    // Aliases of a code that an input still has first; then those of a code
+    // that no input keeps, through the spare input, which is set back after.
     bool spare_used = false;
-    for (const ReportEntry &e : r.entries) {
-        if (e.initial || e.kind != "BRANCH_CONDITION" || !usable_name(e.name))
-            continue;
-        auto same = inputs.find(e.value);
-        if (same != inputs.end()) {
-            std::fprintf(out, "%s = %s;\n", e.name.c_str(), same->second.c_str());
-        } else if (!spare.empty()) {
-            // An alias keeps the code its input had when it was defined.
-            spare_used = true;
-            std::fprintf(out, "%s = %s;\n%s = %s;\n", spare.c_str(), number(e.value).c_str(), e.name.c_str(),
-                         spare.c_str());
+    for (int pass = 0; pass < 2; ++pass)
+        for (const ReportEntry &e : r.entries) {
+            if (e.initial || e.kind != "BRANCH_CONDITION" || !usable_name(e.name))
+                continue;
+            auto same = inputs.find(e.value);
+            if (pass == 0 && same != inputs.end()) {
+                std::fprintf(out, "%s = %s;\n", e.name.c_str(), same->second.c_str());
+            } else if (pass == 1 && same == inputs.end() && !spare.empty()) {
+                spare_used = true;
+                std::fprintf(out, "%s = %s;\n%s = %s;\n", spare.c_str(), number(e.value).c_str(),
+                             e.name.c_str(), spare.c_str());
+            }
         }
-    }
     if (spare_used)
         std::fprintf(out, "%s = %s;\n", spare.c_str(), number(spare_value).c_str());
     std::fprintf(out, "\n");
