@@ -30,7 +30,7 @@ fail() {
 need() {
     [ -f "$prefix/$1" ] || fail "not installed: $1"
 }
-for program in seqc seqparse; do
+for program in seqc seqparse seqdis; do
     [ -x "$prefix/bin/$program" ] || fail "not installed: bin/$program"
 done
 mkdir "$prefix/run"

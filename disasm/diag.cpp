@@ -1,0 +1,23 @@
+// Messages of seqdis and the hexadecimal numbers in them.
+#include "diag.h"
+
+#include <cstdio>
+
+// seqdis: prog_instr_ram.hex:3: the checksum is 0x2c, the record's bytes give 0x2d
+void report_error(const std::string &where, const std::string &message)
+{
+    std::fflush(stdout);
+    std::fprintf(stderr, "seqdis: %s: %s\n", where.c_str(), message.c_str());
+}
+
+std::string file_line(const std::string &file, int line)
+{
+    return file + ":" + std::to_string(line);
+}
+
+std::string hex(uint64_t value, int digits)
+{
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%0*llx", digits, static_cast<unsigned long long>(value));
+    return buf;
+}

@@ -1,0 +1,88 @@
+#!/bin/sh
+# bad_images.sh SEQDIS SEQC
+# Bad images and command lines: each gives its exact message on standard
+# error and its exit status. The symbol report comes from a small program
+# with the initial configuration (32-bit image words, 4 RAM blocks).
+set -u
+seqdis=$1
+seqc=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+printf '__top_module_name = bad;\n, ;\n' > bad.seq
+"$seqc" bad.seq > /dev/null || { echo "seqc failed"; exit 1; }
+failed=0
+
+# check STATUS STDERR ARGS...: run seqdis with ARGS and compare.
+check() {
+    want_status=$1
+    want_err=$2
+    shift 2
+    "$seqdis" "$@" > out 2> err
+    status=$?
+    printf '%s' "$want_err" > want
+    if [ "$status" != "$want_status" ] || ! cmp -s want err; then
+        echo "seqdis $*: status $status (expected $want_status), standard error:"
+        cat err
+        echo "expected:"
+        cat want
+        failed=1
+    fi
+}
+
+printf ':0400000010000000ed\n' > checksum.hex
+check 1 "seqdis: checksum.hex:1: the checksum is 0xed, the record's bytes give 0xec
+" bad_symbols.txt checksum.hex
+
+printf ':0400000000000000fc\n:04000400100000\n' > short.hex
+check 1 "seqdis: short.hex:2: the record is cut short: its byte count 0x04 takes 9 bytes, it has 7
+" bad_symbols.txt short.hex
+
+printf 'S208000000024001\n' > short.srec
+check 1 "seqdis: short.srec:1: the record is cut short: its count 0x08 takes 9 bytes, it has 7
+" bad_symbols.txt short.srec
+
+printf 'S20800000c0240018128\n' > checksum.srec
+check 1 "seqdis: checksum.srec:1: the checksum is 0x28, the record's bytes give 0x27
+" bad_symbols.txt checksum.srec
+
+printf ':00000006fa\n' > type.hex
+check 1 "seqdis: type.hex:1: unknown record type 0x06
+" bad_symbols.txt type.hex
+
+printf ':020000000240bc\n' > length.hex
+check 1 "seqdis: length.hex:1: a data record of 2 bytes, where the image words have 4
+" bad_symbols.txt length.hex
+
+printf '@00000000\n02\nzz\n' > bad_instr_ram_block_0.dat
+check 1 "seqdis: bad_instr_ram_block_0.dat:3: 'zz' is neither a hexadecimal byte nor an @address
+" bad_symbols.txt bad_instr_ram_block_0.dat
+
+printf 'hello\n' > text.img
+check 1 "seqdis: text.img:1: not an Intel HEX, S-record or .dat image
+" bad_symbols.txt text.img
+
+# A word that no statement gives: a condition without an operation. The
+# other words are still disassembled.
+printf ':0400000010000000ec\n:0400040002400100b5\n' > foreign.hex
+check 1 "seqdis: 1 word that no statement gives
+" bad_symbols.txt foreign.hex
+if ! grep -qx '// 0x0000: 00000010  no statement gives this word' out ||
+    ! grep -q '^ORG: 0x1;$' out || ! grep -q '^    , goto 0x5; *// 0x0001: 00014002$' out; then
+    echo "the disassembly of foreign.hex:"
+    cat out
+    failed=1
+fi
+
+check 2 "seqdis: needs a symbol report and an image
+Usage: seqdis SYMBOLS IMAGE...
+" bad_symbols.txt
+check 2 "seqdis: bad_instr_ram.srec: only the .dat files of several RAM blocks make one image together
+" bad_symbols.txt bad_instr_ram.hex bad_instr_ram.srec
+check 0 "" --version
+grep -qx 'Norvex Sequencer Disassembler V0.60' out || { echo "--version printed:"; cat out; failed=1; }
+check 0 "" --help
+grep -q '^Usage: seqdis SYMBOLS IMAGE' out || { echo "--help printed:"; cat out; failed=1; }
+check 1 "seqdis: bad.seq:1: not a symbol report: it lacks the header line
+" bad.seq bad_instr_ram.hex
+exit $failed
