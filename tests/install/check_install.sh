@@ -1,5 +1,5 @@
 #!/bin/sh
-# Install BUILD_DIR into a temporary prefix and check what it holds: both
+# Install BUILD_DIR into a temporary prefix and check what it holds: the
 # programs in bin/, every man/*.1 of SOURCE_DIR in share/man/man1/ (each
 # rendered by man -l with no message, and linted by groff -ww with none), and
 # the examples with the RAM module in share/doc/seqtools/examples/.
