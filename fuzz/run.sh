@@ -5,10 +5,11 @@
 #
 # Builds the program with the AFL++ compilers, AddressSanitizer and
 # UndefinedBehaviorSanitizer in build-fuzz-PROGRAM/, collects the seed corpus
-# from the examples and the test cases, and runs afl-fuzz with the language's
-# dictionary. seqc gets its input as a file name (@@) and runs in a temporary
-# directory of its own, where it writes its output files (cleared as the run
-# goes on); seqparse reads its input on standard input.
+# from fuzz/corpus/PROGRAM/, the examples and the test cases, and runs
+# afl-fuzz with the language's dictionary. seqc gets its input as a file name
+# (@@) and runs in a temporary directory of its own, where it writes its
+# output files (cleared as the run goes on); seqparse reads its input on
+# standard input.
 #
 # Environment:
 #   FUZZ_JOBS  number of afl-fuzz instances in parallel (default 1): one main
@@ -70,10 +71,11 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# Seeds: every example, every seqc case source and every seqparse case input,
-# as far as they are small enough to mutate.
+# Seeds: the kept corpus, every example, every seqc case source and every
+# seqparse case input, as far as they are small enough to mutate.
 mkdir "$work/seeds"
-for f in "$root"/examples/*.seq "$root"/tests/e2e/cases/*/*.seq "$root"/tests/trace/cases/*/input; do
+for f in "$root/fuzz/corpus/$program"/* "$root"/examples/*.seq "$root"/tests/e2e/cases/*/*.seq \
+         "$root"/tests/trace/cases/*/input; do
     [ -f "$f" ] || continue
     [ "$(wc -c < "$f")" -le 65536 ] || continue
     name=$(printf '%s' "${f#"$root"/}" | tr '/' '_')
