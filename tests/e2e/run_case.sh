@@ -11,9 +11,50 @@
 #   expected/status  expected exit status (default 0)
 #   expected/files/  every file the run must write, exactly; no other file may appear
 #   expected/some    if present, files the run writes beyond expected/files/ are not checked
+#
+# A new case holds expected/some and, in expected/files/, only the files it is
+# about.
+#
+# Two parts that nearly every run writes are kept once, in the case about them,
+# and an expected file may stand for them by a marker line; the runner puts the
+# part in place of the marker and compares the whole file, byte for byte:
+#   .mif files       first line "<< notice of image_mif_notice >>": the 19-line
+#                    notice and the empty line after it, as in block N's file of
+#                    cases/image_mif_notice (N from the name *_block_N.mif)
+#   *_symbols.txt    fourth line "<< initial entries of driver_default_name >>",
+#                    after the three header lines: the initial entries up to
+#                    __END__PREINITIALIZED, as in the report of
+#                    cases/driver_default_name; a case that changes an initial
+#                    entry keeps its whole report
+# compact_expected.sh rewrites whole expected files into these forms.
 set -u
 seqc=$1
 case_dir=$2
+
+cases=$(dirname "$case_dir")
+notice_marker='<< notice of image_mif_notice >>'
+initial_marker='<< initial entries of driver_default_name >>'
+notice_files=$cases/image_mif_notice/expected/files
+initial_report=$cases/driver_default_name/expected/files/demo_symbols.txt
+
+# Write the whole file that expected file $1 stands for, its marker line
+# replaced by the part kept once.
+expand_expected() {
+    if [ "$(head -n 1 "$1")" = "$notice_marker" ]; then
+        block=${1##*_block_}
+        notice=$notice_files/notice_instr_ram_block_${block%.mif}.mif
+        [ -f "$notice" ] || return 1
+        head -n 20 "$notice"
+        tail -n +2 "$1"
+    elif [ "$(sed -n 4p "$1")" = "$initial_marker" ]; then
+        [ -f "$initial_report" ] || return 1
+        head -n 3 "$1"
+        sed -n '4,/^__END__PREINITIALIZED /p' "$initial_report"
+        tail -n +5 "$1"
+    else
+        cat "$1"
+    fi
+}
 
 work=$(mktemp -d)
 trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
@@ -55,17 +96,20 @@ if [ -s "$work/.stderr" ]; then
     failed=1
 fi
 
-# Every expected file, byte for byte.
+# Every expected file, byte for byte, with the parts kept once in place.
 if [ -d "$case_dir/expected/files" ]; then
     for f in "$case_dir/expected/files"/*; do
         [ -e "$f" ] || continue
         name=$(basename "$f")
-        if [ ! -f "$work/$name" ]; then
+        if ! expand_expected "$f" > "$work/.expected"; then
+            echo "expected/files/$name: no notice or initial entries to put in place of its marker"
+            failed=1
+        elif [ ! -f "$work/$name" ]; then
             echo "missing output file $name"
             failed=1
-        elif ! cmp -s "$f" "$work/$name"; then
+        elif ! cmp -s "$work/.expected" "$work/$name"; then
             echo "output file $name differs (- expected, + actual):"
-            diff -u "$f" "$work/$name" | head -n 40
+            diff -u "$work/.expected" "$work/$name" | head -n 40
             failed=1
         fi
     done

@@ -276,6 +276,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"abc, x = 3;", PREPRO, "',' PNAME:x '=' PNUMBER:3 ';'"}, Case{"x = 5\r\n;", PREPRO, "';'"},
         Case{"a\r\n, ;\r\n", PREPRO, "',' ';'"}));
 
+// The input ends inside a block comment, a line comment, or at once.
+INSTANTIATE_TEST_SUITE_P(EndOfInput, ScannerTable,
+                         ::testing::Values(Case{", ; /* open", PREPRO, "',' ';'"},
+                                           Case{", ; // open", PREPRO, "',' ';'"},
+                                           Case{"a /* open", COMPILE, "NAME:a"}, Case{"", COMPILE, ""},
+                                           Case{"", PREPRO, ""}));
+
 // ---------------------------------------------------------------- pass start
 
 TEST_F(ScannerTest, PassStartTokenAndMessage)
@@ -292,16 +299,6 @@ TEST_F(ScannerTest, PassStartTokenAndMessage)
     EXPECT_EQ(comp[0].code, COMPILER);
     EXPECT_EQ(out, COMPILE_MESSAGE);
     EXPECT_EQ(describe(comp), "NAME:x '=' NUMBER:1 ';'");
-}
-
-TEST_F(ScannerTest, EndOfInputInEveryCondition)
-{
-    // Ends inside a block comment, a line comment, a string-less quote.
-    EXPECT_EQ(describe(pass_text(PREPRO, ", ; /* open")), "',' ';'");
-    EXPECT_EQ(describe(pass_text(PREPRO, ", ; // open")), "',' ';'");
-    EXPECT_EQ(describe(pass_text(COMPILE, "a /* open")), "NAME:a");
-    EXPECT_EQ(describe(pass_text(COMPILE, "")), "");
-    EXPECT_EQ(describe(pass_text(PREPRO, "")), "");
 }
 
 // A pass that stopped in the middle of a file (a syntax error) leaves nothing
@@ -335,48 +332,138 @@ TEST_F(ScannerTest, PassStopsInsideComment)
 
 // --------------------------------------------------------------- line state
 
-TEST_F(ScannerTest, FirstLineOfFileIsCaptured)
+// The line state right after token number TOK (0 is the pass-start token).
+struct At {
+    size_t tok;
+    int line;
+    int col;
+    const char *text; // linebuf
+};
+
+// A pass over FILES, its tokens, and the line state at some of them.
+struct LineCase {
+    const char *what;
+    Mode mode;
+    std::vector<std::string> files; // their texts
+    const char *expected;
+    std::vector<At> at;
+};
+
+void PrintTo(const LineCase &c, std::ostream *os)
 {
-    linebuf = "stale";
-    column = 33;
-    std::vector<Tok> toks = pass_text(COMPILE, "alpha beta\ngamma\n");
-    ASSERT_EQ(toks.size(), 4u);
-    // Already at the pass-start token the first line is there, column 0.
-    EXPECT_EQ(toks[0].text, "alpha beta");
-    EXPECT_EQ(toks[0].col, 0);
-    EXPECT_EQ(toks[0].line, 1);
-    EXPECT_EQ(toks[1].text, "alpha beta");
-    EXPECT_EQ(toks[1].col, 5);
-    EXPECT_EQ(toks[2].col, 10);
-    EXPECT_EQ(toks[3].text, "gamma");
-    EXPECT_EQ(toks[3].line, 2);
-    EXPECT_EQ(toks[3].col, 5);
+    *os << (c.mode ? "prepro: " : "compile: ") << c.what;
 }
 
-TEST_F(ScannerTest, FirstLineOfSecondFile)
+class LineStateTable : public ScannerTest, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(LineStateTable, LineNumberColumnAndText)
 {
-    std::string a = write_file("one\ntwo\n");
-    std::string b = write_file("three four\nfive");
-    std::string c = write_file("six");
-    for (Mode mode : {PREPRO, COMPILE}) {
-        std::vector<Tok> toks = pass(mode, {a, b, c});
-        if (mode == PREPRO) {
-            EXPECT_EQ(describe(toks), "");
-            continue;
-        }
-        ASSERT_EQ(describe(toks), "NAME:one NAME:two NAME:three NAME:four NAME:five NAME:six");
-        EXPECT_EQ(toks[2].line, 2);
-        EXPECT_EQ(toks[2].text, "two");
-        EXPECT_EQ(toks[3].line, 1);
-        EXPECT_EQ(toks[3].text, "three four");
-        EXPECT_EQ(toks[3].col, 5);
-        EXPECT_EQ(toks[5].line, 2);
-        EXPECT_EQ(toks[5].text, "five");
-        EXPECT_EQ(toks[6].line, 1);
-        EXPECT_EQ(toks[6].text, "six");
-        EXPECT_EQ(toks[6].col, 3);
+    const LineCase &c = GetParam();
+    std::vector<std::string> paths;
+    for (const std::string &text : c.files)
+        paths.push_back(write_file(text));
+    linebuf = "stale"; // left over from an earlier pass: must not show
+    column = 33;
+    std::vector<Tok> toks = pass(c.mode, paths);
+    ASSERT_EQ(describe(toks), c.expected);
+    EXPECT_EQ(out, c.mode == PREPRO ? PRE_MESSAGE : COMPILE_MESSAGE);
+    for (const At &a : c.at) {
+        ASSERT_LT(a.tok, toks.size());
+        EXPECT_EQ(toks[a.tok].line, a.line) << "token " << a.tok;
+        EXPECT_EQ(toks[a.tok].col, a.col) << "token " << a.tok;
+        EXPECT_EQ(toks[a.tok].text, a.text) << "token " << a.tok;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LineStateTable,
+    ::testing::Values(
+        // Already at the pass-start token the first line is there, column 0.
+        LineCase{
+            "first line of the file",
+            COMPILE,
+            {"alpha beta\ngamma\n"},
+            "NAME:alpha NAME:beta NAME:gamma",
+            {{0, 1, 0, "alpha beta"}, {1, 1, 5, "alpha beta"}, {2, 1, 10, "alpha beta"}, {3, 2, 5, "gamma"}}},
+        LineCase{"empty first line", COMPILE, {"\nx\n"}, "NAME:x", {{0, 1, 0, ""}, {1, 2, 1, "x"}}},
+        LineCase{"first line of the second and third file",
+                 COMPILE,
+                 {"one\ntwo\n", "three four\nfive", "six"},
+                 "NAME:one NAME:two NAME:three NAME:four NAME:five NAME:six",
+                 {{2, 2, 3, "two"}, {3, 1, 5, "three four"}, {5, 2, 4, "five"}, {6, 1, 3, "six"}}},
+        LineCase{"first line of the second and third file",
+                 PREPRO,
+                 {"one\ntwo\n", "three four\nfive", "six"},
+                 "",
+                 {}},
+        LineCase{"line after a line comment",
+                 PREPRO,
+                 {"\n\n\n\n\n\n, goto x;  // note\n, pop;\n"},
+                 "',' ';' ',' ';'",
+                 {{3, 8, 1, ", pop;"}}},
+        LineCase{"line after a line comment",
+                 COMPILE,
+                 {"\n\n\n\n\n\n, goto x;  // note\n, pop;\n"},
+                 "',' GOTO NAME:x ';' ',' POP ';'",
+                 {{5, 8, 1, ", pop;"}}},
+        LineCase{"line after a block comment",
+                 PREPRO,
+                 {"\n\n/* from line 3\n line 4\n to 5 */ , dec;\n"},
+                 "',' ';'",
+                 {{1, 5, 10, " to 5 */ , dec;"}}},
+        LineCase{"line after a block comment",
+                 COMPILE,
+                 {"\n\n/* from line 3\n line 4\n to 5 */ , dec;\n"},
+                 "',' DEC ';'",
+                 {{1, 5, 10, " to 5 */ , dec;"}}},
+        LineCase{"block comment runs into the next file",
+                 COMPILE,
+                 {"a /* open\nstill", "in comment */ b\nc"},
+                 "NAME:a NAME:b NAME:c",
+                 {{2, 1, 15, "in comment */ b"}, {3, 2, 1, "c"}}},
+        // A line comment without a final line end ends with its file.
+        LineCase{"line comment ends at the end of the file",
+                 COMPILE,
+                 {"a // comment, no line end", "b , ;\nc"},
+                 "NAME:a NAME:b ',' ';' NAME:c",
+                 {{2, 1, 1, "b , ;"}}},
+        LineCase{"line comment ends at the end of the file",
+                 PREPRO,
+                 {"a // comment, no line end", "b , ;\nc"},
+                 "',' ';'",
+                 {}},
+        LineCase{"line comment ends at a line end at the end of the file",
+                 COMPILE,
+                 {"a // comment\n", "b , ;\nc"},
+                 "NAME:a NAME:b ',' ';' NAME:c",
+                 {}},
+        LineCase{"columns after tabs",
+                 COMPILE,
+                 {"\tx\nab\tc\na\t\tb\n1234567\ty\n12345678\tz\n"},
+                 "NAME:x NAME:ab NAME:c NAME:a NAME:b NUMBER:1234567 NAME:y NUMBER:12345678 NAME:z",
+                 {{1, 1, 9, "\tx"},
+                  {3, 2, 9, "ab\tc"},
+                  {5, 3, 17, "a\t\tb"},
+                  {7, 4, 9, "1234567\ty"},
+                  {9, 5, 17, "12345678\tz"}}},
+        LineCase{"columns after tabs",
+                 PREPRO,
+                 {"\tx\t= 1;\n"},
+                 "PNAME:x '=' PNUMBER:1 ';'",
+                 {{1, 1, 9, "\tx\t= 1;"}, {2, 1, 17, "\tx\t= 1;"}}},
+        // A dropped CR does not move the column; the line text keeps it.
+        LineCase{"carriage returns",
+                 COMPILE,
+                 {"a\r\n\rb\r\n"},
+                 "NAME:a NAME:b",
+                 {{1, 1, 1, "a\r"}, {2, 2, 1, "\rb\r"}}},
+        // A line end right after the '=' of an assignment line is a normal
+        // line end: counted, the next line captured, nothing copied to stdout.
+        LineCase{"assignment split after the equals sign",
+                 PREPRO,
+                 {"x =\n 5; y = 6;\n, dec;\n"},
+                 "PNAME:x '=' PNUMBER:5 ';' PNAME:y '=' PNUMBER:6 ';' ',' ';'",
+                 {{2, 1, 3, "x ="}, {3, 2, 2, " 5; y = 6;"}, {5, 2, 5, " 5; y = 6;"}, {9, 3, 1, ", dec;"}}}));
 
 TEST_F(ScannerTest, FirstLineOfSecondPass)
 {
@@ -396,88 +483,6 @@ TEST_F(ScannerTest, FirstLineOfSecondPass)
     EXPECT_EQ(comp[1].text, "lbl: , dec;");
     EXPECT_EQ(comp[1].line, 1);
     EXPECT_EQ(comp[1].col, 3);
-}
-
-TEST_F(ScannerTest, LineAfterLineComment)
-{
-    for (Mode mode : {PREPRO, COMPILE}) {
-        std::vector<Tok> toks = pass_text(mode, "\n\n\n\n\n\n, goto x;  // note\n, pop;\n");
-        ASSERT_GE(toks.size(), 4u);
-        const Tok &comma = toks[toks.size() - (mode == PREPRO ? 2 : 3)];
-        EXPECT_EQ(comma.code, ',');
-        EXPECT_EQ(comma.line, 8);
-        EXPECT_EQ(comma.text, ", pop;");
-        EXPECT_EQ(comma.col, 1);
-    }
-}
-
-TEST_F(ScannerTest, LineAfterBlockComment)
-{
-    for (Mode mode : {PREPRO, COMPILE}) {
-        std::vector<Tok> toks = pass_text(mode, "\n\n/* from line 3\n line 4\n to 5 */ , dec;\n");
-        ASSERT_GE(toks.size(), 2u);
-        EXPECT_EQ(toks[1].code, ',');
-        EXPECT_EQ(toks[1].line, 5);
-        EXPECT_EQ(toks[1].text, " to 5 */ , dec;");
-        EXPECT_EQ(toks[1].col, 10);
-    }
-}
-
-TEST_F(ScannerTest, BlockCommentRunsIntoNextFile)
-{
-    std::string a = write_file("a /* open\nstill");
-    std::string b = write_file("in comment */ b\nc");
-    std::vector<Tok> toks = pass(COMPILE, {a, b});
-    ASSERT_EQ(describe(toks), "NAME:a NAME:b NAME:c");
-    EXPECT_EQ(toks[2].line, 1);
-    EXPECT_EQ(toks[2].text, "in comment */ b");
-    EXPECT_EQ(toks[2].col, 15);
-    EXPECT_EQ(toks[3].line, 2);
-}
-
-// A line comment without a final line end ends with its file.
-TEST_F(ScannerTest, LineCommentEndsAtEndOfFile)
-{
-    std::string a = write_file("a // comment, no line end");
-    std::string b = write_file("b , ;\nc");
-    std::vector<Tok> comp = pass(COMPILE, {a, b});
-    ASSERT_EQ(describe(comp), "NAME:a NAME:b ',' ';' NAME:c");
-    EXPECT_EQ(comp[2].line, 1);
-    EXPECT_EQ(comp[2].text, "b , ;");
-    EXPECT_EQ(comp[2].col, 1);
-
-    std::vector<Tok> pre = pass(PREPRO, {a, b});
-    EXPECT_EQ(describe(pre), "',' ';'");
-    // Also with a line end at the end of the first file.
-    std::string a2 = write_file("a // comment\n");
-    EXPECT_EQ(describe(pass(COMPILE, {a2, b})), "NAME:a NAME:b ',' ';' NAME:c");
-}
-
-TEST_F(ScannerTest, ColumnAfterTabs)
-{
-    std::vector<Tok> toks = pass_text(COMPILE, "\tx\nab\tc\na\t\tb\n1234567\ty\n12345678\tz\n");
-    ASSERT_EQ(describe(toks),
-              "NAME:x NAME:ab NAME:c NAME:a NAME:b NUMBER:1234567 NAME:y NUMBER:12345678 NAME:z");
-    EXPECT_EQ(toks[1].col, 9);
-    EXPECT_EQ(toks[3].col, 9);
-    EXPECT_EQ(toks[5].col, 17);
-    EXPECT_EQ(toks[7].col, 9);
-    EXPECT_EQ(toks[9].col, 17);
-    // The same counting in preprocessor mode.
-    std::vector<Tok> pre = pass_text(PREPRO, "\tx\t= 1;\n");
-    ASSERT_EQ(describe(pre), "PNAME:x '=' PNUMBER:1 ';'");
-    EXPECT_EQ(pre[1].col, 9);
-    EXPECT_EQ(pre[2].col, 17);
-}
-
-TEST_F(ScannerTest, CarriageReturns)
-{
-    std::vector<Tok> toks = pass_text(COMPILE, "a\r\n\rb\r\n");
-    ASSERT_EQ(describe(toks), "NAME:a NAME:b");
-    EXPECT_EQ(toks[1].text, "a\r");
-    EXPECT_EQ(toks[2].text, "\rb\r");
-    EXPECT_EQ(toks[2].col, 1); // the dropped CR does not move the column
-    EXPECT_EQ(toks[2].line, 2);
 }
 
 TEST_F(ScannerTest, LongLinesAreKeptWhole)
@@ -562,33 +567,6 @@ TEST_F(ScannerTest, FileWithoutLineEnd)
             EXPECT_EQ(toks.back().line, 1);
         }
     }
-}
-
-TEST_F(ScannerTest, EmptyFirstLine)
-{
-    std::vector<Tok> toks = pass_text(COMPILE, "\nx\n");
-    ASSERT_EQ(toks.size(), 2u);
-    EXPECT_EQ(toks[0].text, "");
-    EXPECT_EQ(toks[1].text, "x");
-    EXPECT_EQ(toks[1].line, 2);
-}
-
-// A line end right after the '=' of an assignment line is a normal line
-// end: counted, the next line captured, nothing copied to stdout.
-TEST_F(ScannerTest, AssignmentSplitAfterEquals)
-{
-    std::vector<Tok> toks = pass_text(PREPRO, "x =\n 5; y = 6;\n, dec;\n");
-    ASSERT_EQ(describe(toks), "PNAME:x '=' PNUMBER:5 ';' PNAME:y '=' PNUMBER:6 ';' ',' ';'");
-    EXPECT_EQ(out, PRE_MESSAGE);
-    EXPECT_EQ(toks[2].line, 1);
-    EXPECT_EQ(toks[2].text, "x =");
-    EXPECT_EQ(toks[3].line, 2);
-    EXPECT_EQ(toks[3].text, " 5; y = 6;");
-    EXPECT_EQ(toks[3].col, 2);
-    EXPECT_EQ(toks[5].col, 5);
-    EXPECT_EQ(toks[9].line, 3);
-    EXPECT_EQ(toks[9].text, ", dec;");
-    EXPECT_EQ(toks[9].col, 1);
 }
 
 // --------------------------------------------------------- failures, lookups
