@@ -538,10 +538,7 @@ TEST_F(ScannerTest, FirstLineFromPipe)
     ASSERT_NE(f, nullptr);
 
     nFiles = 0; // no further file: yywrap at the pipe's end returns 1 (and closes it)
-    currentFile = 0;
-    in_PREPRO = 0;
-    first_time = 1;
-    lineno = 1;
+    start_pass(0);
     testing::internal::CaptureStdout();
     source_start(f);
     EXPECT_EQ(linebuf, "abc def");
