@@ -51,13 +51,14 @@ void listing_write(const CodeRecord &code, uint64_t word)
 {
     if (!debugfile.is_open())
         return;
-    std::string_view text;
+    std::string_view text = "";
     if (code.text != nullptr) {
         text = *code.text;
         text = text.substr(0, text.find('\0'));
     }
-    // The fields take at most 11+6+8+6+16+3+16+1+8+4*9+2 = 113 characters.
-    Line(debugfile, 120)
+    // The fields take at most 11+6+8+6+16+3+16+1+8+4*9+2 = 113 characters, and
+    // the padded numbers store up to 8 bytes beyond them.
+    Line(debugfile, 128)
         .dec_padded(code.line, 6)
         .text(" -> 0x")
         .hex_padded(static_cast<uint32_t>(code.address), 5)

@@ -91,7 +91,8 @@ inline constexpr HexPairs hex_pairs{};
 
 // One line written straight into an open file's buffer, piece by piece:
 //   Line(file, 32).hex(0x3f, 2).text("  :").dec(7).put('\n').end();
-// MAX bounds the line's length. All hexadecimal digits are lower case.
+// MAX bounds the line's length, plus 11 bytes that the padded numbers may
+// store beyond it. All hexadecimal digits are lower case.
 class Line {
 public:
     Line(OutFile &file, std::size_t max) : file_(file), p_(file.room_for(max)) {}
@@ -107,23 +108,32 @@ public:
         p_ += digits;
         return *this;
     }
-    // "%*x": as many digits as V needs, right-justified in WIDTH positions.
+    // "%*x": as many digits as V needs, right-justified in WIDTH (at most 8)
+    // positions. Eight blanks are stored whatever the padding, the digits
+    // over the ones that are not padding.
     Line &hex_padded(uint32_t v, int width)
     {
         const int n = v == 0 ? 1 : (std::bit_width(v) + 3) / 4;
-        for (; width > n; --width)
-            *p_++ = ' ';
+        std::memcpy(p_, "        ", 8);
+        p_ += width > n ? width - n : 0;
         return hex(v, n);
     }
-    // "%d" and "%*d": V in decimal, right-justified in WIDTH positions.
-    Line &dec(int32_t v) { return dec_padded(v, 0); }
+    // "%d": V in decimal.
+    Line &dec(int32_t v)
+    {
+        p_ = std::to_chars(p_, p_ + 11, v).ptr;
+        return *this;
+    }
+    // "%*d": V in decimal, right-justified in WIDTH (at most 11) positions.
     Line &dec_padded(int32_t v, int width)
     {
         char digits[11];
-        char *end = std::to_chars(digits, digits + sizeof digits, v).ptr;
-        for (int n = static_cast<int>(end - digits); width > n; --width)
-            *p_++ = ' ';
-        return text(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+        const int n = static_cast<int>(std::to_chars(digits, digits + sizeof digits, v).ptr - digits);
+        std::memcpy(p_, "           ", 11);
+        p_ += width > n ? width - n : 0;
+        std::memcpy(p_, digits, sizeof digits);
+        p_ += n;
+        return *this;
     }
     Line &text(std::string_view s)
     {
