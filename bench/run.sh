@@ -19,6 +19,8 @@
 #              hundred megabytes of old output is not counted
 #   TMPDIR     where the programs and outputs go (e.g. /dev/shm for tmpfs)
 #   TRACE_MB   size of seqparse's program in MB (default 64; 0 skips it)
+#   SEQC, SEQPARSE  binaries to measure in place of this tree's build
+#              (e.g. a build of an earlier commit, for before-and-after figures)
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -37,11 +39,11 @@ cmake --build "$build" -j8 --target seqc seqparse >/dev/null
 say "== building the generator"
 cmake -S "$here" -B "$build/bench-tools" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build/bench-tools" >/dev/null
-seqc=$build/compiler/seqc
+seqc=${SEQC:-$build/compiler/seqc}
 gen=$build/bench-tools/gen_program
 floor_tool=$build/bench-tools/io_floor
 gen_trace=$build/bench-tools/gen_trace_program
-seqparse=$build/trace/seqparse
+seqparse=${SEQPARSE:-$build/trace/seqparse}
 rm -f "$build.configure.log"
 
 # Peak memory comes from GNU time's verbose report.

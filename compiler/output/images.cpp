@@ -3,7 +3,6 @@
 // all output files, the per-instruction dispatch and the closing.
 #include "output/output.h"
 
-#include <charconv>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -123,7 +122,7 @@ void write_hex(uint64_t word, int32_t address)
 // (ADDRESS, made once for all blocks) and the block's byte. Address 3,
 // block 3 of word 81014002:
 //   3  :   81;
-void write_mif_line(int i, uint64_t word, std::string_view address)
+void write_mif_line(int i, uint64_t word, const Decimal &address)
 {
     if (miffile[i].is_open())
         Line(miffile[i], 24).text(address).text("  :   ").hex(word_byte(word, i), 2).text(";\n").end();
@@ -250,10 +249,7 @@ int output_record(const CodeRecord &code)
     write_hex(word, code.address);
     const bool address_line = static_cast<uint32_t>(code.address) != dat_next_address;
     dat_next_address = static_cast<uint32_t>(code.address) + 1;
-    char digits[11];
-    const std::string_view address(
-        digits,
-        static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, code.address).ptr - digits));
+    const Decimal address(code.address);
     const int blocks = ram_blocks();
     for (int i = 0; i < blocks; ++i) {
         write_mif_line(i, word, address);

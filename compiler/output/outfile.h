@@ -89,6 +89,16 @@ struct HexPairs {
 };
 inline constexpr HexPairs hex_pairs{};
 
+// A number in decimal, made once for lines that all show it.
+struct Decimal {
+    char text[16];
+    std::size_t size;
+    explicit Decimal(int32_t v)
+        : text(), size(static_cast<std::size_t>(std::to_chars(text, text + 11, v).ptr - text))
+    {
+    }
+};
+
 // One line written straight into an open file's buffer, piece by piece:
 //   Line(file, 32).hex(0x3f, 2).text("  :").dec(7).put('\n').end();
 // MAX bounds the line's length, plus 11 bytes that the padded numbers may
@@ -133,6 +143,13 @@ public:
         p_ += width > n ? width - n : 0;
         std::memcpy(p_, digits, sizeof digits);
         p_ += n;
+        return *this;
+    }
+    // The decimal D ("%d"); its 16 bytes are stored whole, the digits kept.
+    Line &text(const Decimal &d)
+    {
+        std::memcpy(p_, d.text, sizeof d.text);
+        p_ += d.size;
         return *this;
     }
     Line &text(std::string_view s)
