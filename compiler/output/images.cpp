@@ -108,7 +108,7 @@ void write_hex(uint64_t word, int32_t address)
     const uint32_t upper = a >> 16;
     if (upper != hex_upper) {
         hex_upper = upper;
-        const unsigned sum = 2u + 4u + byte_sum(upper, 0, 0);
+        const unsigned sum = 2u + 4u + (upper >> 8) + (upper & 0xff);
         Line(hexfile, 16).text(":02000004").hex(upper, 4).hex((0u - sum) & 0xff, 2).put('\n').end();
     }
     const uint32_t low = a & 0xffff;

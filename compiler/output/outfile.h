@@ -100,9 +100,9 @@ struct Decimal {
 };
 
 // One line written straight into an open file's buffer, piece by piece:
-//   Line(file, 32).hex(0x3f, 2).text("  :").dec(7).put('\n').end();
-// MAX bounds the line's length, plus 11 bytes that the padded numbers may
-// store beyond it. All hexadecimal digits are lower case.
+//   Line(file, 32).put('@').hex(0x10, 8).put('\n').end();   gives "@00000010\n"
+// MAX bounds the line's length, plus the 16 bytes that a padded number or a
+// Decimal may store beyond its end. All hexadecimal digits are lower case.
 class Line {
 public:
     Line(OutFile &file, std::size_t max) : file_(file), p_(file.room_for(max)) {}
@@ -127,12 +127,6 @@ public:
         std::memcpy(p_, "        ", 8);
         p_ += width > n ? width - n : 0;
         return hex(v, n);
-    }
-    // "%d": V in decimal.
-    Line &dec(int32_t v)
-    {
-        p_ = std::to_chars(p_, p_ + 11, v).ptr;
-        return *this;
     }
     // "%*d": V in decimal, right-justified in WIDTH (at most 11) positions.
     Line &dec_padded(int32_t v, int width)
