@@ -23,7 +23,7 @@
 //     whatever is written after that is dropped.
 class OutFile {
 public:
-    static constexpr std::size_t buffer_size = 512 * 1024;
+    static constexpr std::size_t buffer_size = 128 * 1024;
 
     OutFile() = default;
     ~OutFile();
