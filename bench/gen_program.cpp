@@ -54,19 +54,19 @@ template <class... T> std::string cat(const T &...parts)
     return s;
 }
 
-const char *const kAliases[] = {"ready", "busy", "start_key", "mem_ok", "tick", "fault"};
-const char *const kAliasInputs[] = {"BR0", "BR1", "BR4", "BR7", "BR9", "BR12"};
-constexpr unsigned kNumAliases = sizeof(kAliases) / sizeof(kAliases[0]);
+const char *const aliases[] = {"ready", "busy", "start_key", "mem_ok", "tick", "fault"};
+const char *const alias_inputs[] = {"BR0", "BR1", "BR4", "BR7", "BR9", "BR12"};
+constexpr unsigned num_aliases = sizeof(aliases) / sizeof(aliases[0]);
 
 // Variables, each usable as an operand of the compile pass's expressions.
-const char *const kVars[] = {"mask", "strobe", "led", "words", "base", "step"};
-constexpr unsigned kNumVars = sizeof(kVars) / sizeof(kVars[0]);
+const char *const vars[] = {"mask", "strobe", "led", "words", "base", "step"};
+constexpr unsigned num_vars = sizeof(vars) / sizeof(vars[0]);
 
-const char *const kComments[] = {
+const char *const comments[] = {
     "wait for the handshake", "next word",           "count down",        "back to the top",
     "strobe the device",      "restore the counter", "enter the handler", "drop the saved address",
 };
-constexpr unsigned kNumComments = sizeof(kComments) / sizeof(kComments[0]);
+constexpr unsigned num_comments = sizeof(comments) / sizeof(comments[0]);
 
 class Generator {
 public:
@@ -112,7 +112,7 @@ private:
     std::string branch_input()
     {
         if (rng_.below(2) == 0)
-            return kAliases[rng_.below(kNumAliases)];
+            return aliases[rng_.below(num_aliases)];
         return cat("BR", std::to_string(rng_.below(32)));
     }
 
@@ -151,10 +151,10 @@ private:
     std::string value()
     {
         switch (rng_.below(8)) {
-        case 0: return std::string(kVars[rng_.below(kNumVars)]);
+        case 0: return std::string(vars[rng_.below(num_vars)]);
         case 1: return cat("0x", to_hex(rng_.below(0x100000)));
         case 2: {
-            const char *v = kVars[rng_.below(kNumVars)];
+            const char *v = vars[rng_.below(num_vars)];
             return cat(v, " + ", std::to_string(rng_.below(64)));
         }
         case 3: return cat("(", std::to_string(rng_.below(100)), " + step) * 2");
@@ -166,7 +166,7 @@ private:
     {
         switch (rng_.below(16)) {
         case 0: return cat("0x", to_hex(rng_.below(256)));
-        case 1: return std::string(kVars[rng_.below(kNumVars)]);
+        case 1: return std::string(vars[rng_.below(num_vars)]);
         case 2: return "led | strobe";
         case 3: return cat("(base + ", std::to_string(rng_.below(16)), ") * 2");
         case 4: return "-1";
@@ -250,7 +250,7 @@ private:
     {
         if (rng_.below(10) == 0) {
             line_ += "    // ";
-            line_ += kComments[rng_.below(kNumComments)];
+            line_ += comments[rng_.below(num_comments)];
         }
     }
 
@@ -267,8 +267,8 @@ void Generator::header(std::FILE *f)
     std::fputs("__iram_slave_data_width = 64;\n", f);
     std::fputs("__n_8bit_ram_chunks = 8;\n\n", f);
     std::fputs("/* Branch inputs as wired in the design. */\n", f);
-    for (unsigned i = 0; i < kNumAliases; ++i)
-        std::fprintf(f, "%s = %s;\n", kAliases[i], kAliasInputs[i]);
+    for (unsigned i = 0; i < num_aliases; ++i)
+        std::fprintf(f, "%s = %s;\n", aliases[i], alias_inputs[i]);
     std::fputs("\n// Data output bits and constants.\n", f);
     std::fputs("mask = 0x3f;\n", f);
     std::fputs("strobe = 0x01;\n", f);
@@ -300,7 +300,7 @@ bool Generator::emit_file(std::FILE *f, unsigned index, long count)
         if (r == 0) {
             std::fputs("\n/* A block comment that runs\n   over two lines; it says goto x; pop. */\n", f);
         } else if (r < 5) {
-            std::fprintf(f, "    // %s\n", kComments[rng_.below(kNumComments)]);
+            std::fprintf(f, "    // %s\n", comments[rng_.below(num_comments)]);
         }
 
         if (r >= 5 && r < 9 && stmt_ + 1 < end &&

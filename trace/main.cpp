@@ -2,6 +2,8 @@
 // input. The echo and the reports go to standard output. Arguments are
 // ignored, but for --help and --version alone. Exit status: 0 accepted,
 // 1 syntax error or full symbol table, 2 parser stack overflow.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -46,5 +48,9 @@ int main(int argc, char **argv)
 {
     if (print_help_or_version(argc, argv))
         return 0;
+    // Echo to a file or pipe in large blocks; a terminal keeps its line
+    // buffering, so an interactive run shows each line as it is read.
+    if (!isatty(STDOUT_FILENO))
+        std::setvbuf(stdout, nullptr, _IOFBF, 1 << 20);
     return yyparse();
 }

@@ -4,9 +4,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <string>
-#include <unordered_map>
 
 #include "driver/errors.h"
 #include "gram.tab.hh"
@@ -15,9 +15,45 @@ SymbolEntry symtab[SYMTAB_SIZE];
 
 namespace {
 
-std::deque<std::string> owned_names;                  // copies of the names added at run time
-std::unordered_map<std::string_view, int> name_index; // name -> place in symtab
-int used = 0;                                         // entries in use, from the front
+std::deque<std::string> owned_names; // copies of the names added at run time
+int used = 0;                        // entries in use, from the front
+
+// The hash index from name to place in symtab: open addressing, at most half
+// full. A slot holds the place + 1, or 0 while it is empty.
+constexpr uint32_t index_slots = 8192;
+static_assert(index_slots >= 2 * SYMTAB_SIZE);
+int32_t name_index[index_slots];
+uint32_t name_length[SYMTAB_SIZE]; // length of each entry's name, compared first
+
+// FNV-1a of NAME.
+uint32_t name_hash(std::string_view name)
+{
+    uint32_t h = 2166136261u;
+    for (char c : name)
+        h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h;
+}
+
+// The slot that holds NAME, or the empty one where it belongs.
+uint32_t find_slot(std::string_view name)
+{
+    uint32_t slot = name_hash(name) & (index_slots - 1);
+    for (;;) {
+        const int32_t k = name_index[slot] - 1;
+        if (k < 0 ||
+            (name_length[k] == name.size() && std::memcmp(symtab[k].name, name.data(), name.size()) == 0))
+            return slot;
+        slot = (slot + 1) & (index_slots - 1);
+    }
+}
+
+// Enter entry K under its name.
+void index_entry(int k)
+{
+    std::string_view name = symtab[k].name;
+    name_length[k] = static_cast<uint32_t>(name.size());
+    name_index[find_slot(name)] = k + 1;
+}
 
 struct Initial {
     const char *name;
@@ -110,12 +146,12 @@ void symtab_init()
     for (SymbolEntry &e : symtab)
         e = SymbolEntry{nullptr, 0, 0};
     owned_names.clear();
-    name_index.clear();
-    name_index.reserve(2 * SYMTAB_SIZE);
+    for (int32_t &slot : name_index)
+        slot = 0;
     for (int i = 0; i < SYMTAB_INITIAL; i++) {
         const Initial &in = initial_entries[i];
         symtab[i] = SymbolEntry{in.name, in.value, in.type};
-        name_index.emplace(in.name, i);
+        index_entry(i);
     }
     used = SYMTAB_INITIAL;
 }
@@ -124,9 +160,9 @@ SymbolEntry *symlook(std::string_view name)
 {
     if (used == 0)
         symtab_init();
-    auto found = name_index.find(name);
-    if (found != name_index.end())
-        return &symtab[found->second];
+    const uint32_t slot = find_slot(name);
+    if (name_index[slot] != 0)
+        return &symtab[name_index[slot] - 1];
     if (used == SYMTAB_SIZE) {
         yyerror("Too many symbols");
         fflush(stdout);
@@ -134,7 +170,7 @@ SymbolEntry *symlook(std::string_view name)
     }
     const std::string &copy = owned_names.emplace_back(name);
     symtab[used] = SymbolEntry{copy.c_str(), 0, 0};
-    name_index.emplace(copy, used);
+    index_entry(used);
     return &symtab[used++];
 }
 

@@ -3,23 +3,21 @@
 // all output files, the per-instruction dispatch and the closing.
 #include "output/output.h"
 
-#include <bit>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "driver/driver.h"
 #include "driver/symtab.h"
 #include "output/outfile.h"
 
 namespace {
 
-constexpr int kMaxBlocks = 8; // the stream tables hold 8 RAM blocks
+constexpr int max_blocks = 8; // the stream tables hold 8 RAM blocks
 
 OutFile hexfile;
 OutFile srecfile;
-OutFile datfile[kMaxBlocks];
-OutFile miffile[kMaxBlocks];
+OutFile datfile[max_blocks];
+OutFile miffile[max_blocks];
 
 // Upper 16 bits of the byte address that the Intel HEX records are relative
 // to: 0 until an Extended Linear Address record changes it.
@@ -32,46 +30,30 @@ uint32_t dat_next_address = 0;
 int ram_blocks()
 {
     int32_t n = config(Cfg::n_8bit_ram_chunks);
-    return n < 0 ? 0 : n > kMaxBlocks ? kMaxBlocks : n;
+    return n < 0 ? 0 : n > max_blocks ? max_blocks : n;
 }
 
-// One instruction word as the images need it, worked out once per instruction.
-struct WordImage {
-    uint8_t byte[8];       // byte k = bits 8k to 8k+7
-    unsigned nbytes;       // bytes per image word (2, 4, 8; 0: no records)
-    uint64_t digits[2];    // the digits of bytes 0 to 7 in file order, 8 characters each
-    unsigned sum;          // sum of bytes 0 to nbytes-1
-    uint32_t byte_address; // instruction address x nbytes, modulo 2^32
-};
-
-// The digits are put together in registers and stored whole, so that copying
-// them into the lines never reads back bytes that were just stored one by one.
-WordImage make_image(uint64_t word, int32_t address)
+// Byte K of WORD (bits 8K to 8K+7).
+unsigned word_byte(uint64_t word, unsigned k)
 {
-    WordImage w;
-    w.digits[0] = w.digits[1] = 0;
-    for (int k = 0; k < 8; ++k) {
-        w.byte[k] = static_cast<uint8_t>(word >> (8 * k));
-        uint16_t pair;
-        std::memcpy(&pair, &outfmt::kHexPairs.text[2 * w.byte[k]], 2);
-        const int slot = k & 3;
-        const int shift = std::endian::native == std::endian::little ? 16 * slot : 48 - 16 * slot;
-        w.digits[k >> 2] |= static_cast<uint64_t>(pair) << shift;
-    }
-    w.nbytes = image_word_bytes();
-    w.sum = 0;
-    for (unsigned k = 0; k < w.nbytes; ++k)
-        w.sum += w.byte[k];
-    w.byte_address = static_cast<uint32_t>(address) * w.nbytes;
-    return w;
+    return static_cast<unsigned>(word >> (8 * k)) & 0xff;
 }
 
-// Bytes 0 to nbytes-1 of W as digits at P (16 characters are stored).
-char *put_data_digits(char *p, const WordImage &w)
+// Sum of the bytes of ADDRESS and of bytes 0 to NBYTES-1 of WORD.
+unsigned byte_sum(uint32_t address, uint64_t word, unsigned nbytes)
 {
-    std::memcpy(p, &w.digits[0], 8);
-    std::memcpy(p + 8, &w.digits[1], 8);
-    return p + 2 * w.nbytes;
+    unsigned sum = (address & 0xff) + ((address >> 8) & 0xff) + ((address >> 16) & 0xff) + (address >> 24);
+    for (unsigned k = 0; k < nbytes; ++k)
+        sum += word_byte(word, k);
+    return sum;
+}
+
+// Bytes 0 to NBYTES-1 of WORD, two digits each, byte 0 first.
+Line &data_bytes(Line &line, uint64_t word, unsigned nbytes)
+{
+    for (unsigned k = 0; k < nbytes; ++k)
+        line.hex(word_byte(word, k), 2);
+    return line;
 }
 
 // S-record of one word, S2 (24-bit address) while the byte address fits 24
@@ -82,26 +64,18 @@ char *put_data_digits(char *p, const WordImage &w)
 //   S3, byte address 0x1000000:  S309010000000240018131
 // Length = address bytes + data bytes + 1; checksum = ones' complement of the
 // low byte of the sum of length, address bytes and data bytes.
-void write_srec(const WordImage &w)
+void write_srec(uint64_t word, int32_t address)
 {
-    if (w.nbytes == 0)
+    const unsigned nbytes = image_word_bytes();
+    if (nbytes == 0 || !srecfile.is_open())
         return;
-    char *p = srecfile.reserve(48); // at most 31 characters, 16 data digits stored
-    if (p == nullptr)
-        return;
-    using namespace outfmt;
-    const uint32_t a = w.byte_address;
+    const uint32_t a = static_cast<uint32_t>(address) * nbytes;
     const bool s3 = a > 0xffffffu;
-    const unsigned len = (s3 ? 4u : 3u) + w.nbytes + 1u;
-    const unsigned sum = len + (a & 0xff) + ((a >> 8) & 0xff) + ((a >> 16) & 0xff) + (a >> 24) + w.sum;
-    *p++ = 'S';
-    *p++ = s3 ? '3' : '2';
-    p = hex2(p, len);
-    p = hex_fixed(p, a, s3 ? 8 : 6);
-    p = put_data_digits(p, w);
-    p = hex2(p, ~sum & 0xff);
-    *p++ = '\n';
-    srecfile.commit(p);
+    const unsigned len = (s3 ? 4u : 3u) + nbytes + 1u;
+    const unsigned sum = len + byte_sum(a, word, nbytes);
+    Line line(srecfile, 32);
+    line.put('S').put(s3 ? '3' : '2').hex(len, 2).hex(a, s3 ? 8 : 6);
+    data_bytes(line, word, nbytes).hex(~sum & 0xff, 2).put('\n').end();
 }
 
 // Intel HEX of one word: a data record (type 00) with the low 16 bits of the
@@ -112,86 +86,49 @@ void write_srec(const WordImage &w)
 //   width 64:  :0800180002400181000000001c
 //   ELA for byte addresses 0x10000 to 0x1ffff:  :020000040001f9
 // Checksum = two's complement of the low byte of the sum of all bytes.
-void write_hex(const WordImage &w)
+void write_hex(uint64_t word, int32_t address)
 {
-    if (w.nbytes == 0)
+    const unsigned nbytes = image_word_bytes();
+    if (nbytes == 0 || !hexfile.is_open())
         return;
-    char *p = hexfile.reserve(64); // at most 16 + 28 characters, 16 data digits stored
-    if (p == nullptr)
-        return;
-    using namespace outfmt;
-    const uint32_t a = w.byte_address;
+    const uint32_t a = static_cast<uint32_t>(address) * nbytes;
     const uint32_t upper = a >> 16;
     if (upper != hex_upper) {
         hex_upper = upper;
         const unsigned sum = 2u + 4u + (upper >> 8) + (upper & 0xff);
-        p = lit(p, ":02000004");
-        p = hex_fixed(p, upper, 4);
-        p = hex2(p, (0u - sum) & 0xff);
-        *p++ = '\n';
+        Line(hexfile, 16).text(":02000004").hex(upper, 4).hex((0u - sum) & 0xff, 2).put('\n').end();
     }
     const uint32_t low = a & 0xffff;
-    const unsigned sum = w.nbytes + (low >> 8) + (low & 0xff) + w.sum;
-    *p++ = ':';
-    p = hex2(p, w.nbytes);
-    p = hex_fixed(p, low, 4);
-    p = lit(p, "00");
-    p = put_data_digits(p, w);
-    p = hex2(p, (0u - sum) & 0xff);
-    *p++ = '\n';
-    hexfile.commit(p);
+    const unsigned sum = nbytes + byte_sum(low, word, nbytes);
+    Line line(hexfile, 32);
+    line.put(':').hex(nbytes, 2).hex(low, 4).text("00");
+    data_bytes(line, word, nbytes).hex((0u - sum) & 0xff, 2).put('\n').end();
 }
 
-// The .mif content line of every block: "%d  :   %02x;\n" with the
-// instruction address in decimal and the block's byte. Address 3, block 3
-// of word 81014002:
+// The .mif content line of block I: the instruction address in decimal
+// (ADDRESS, made once for all blocks) and the block's byte. Address 3,
+// block 3 of word 81014002:
 //   3  :   81;
-// The line is made once and copied whole into each block's buffer, where
-// the block's digits are then filled in.
-void write_mif_lines(const WordImage &w, int32_t address, int blocks)
+void write_mif_line(int i, uint64_t word, const Decimal &address)
 {
-    using namespace outfmt;
-    char line[32]; // at most 11 + 10 characters
-    char *p = dec(line, address);
-    p = lit(p, "  :   00;\n");
-    const std::size_t digits_at = static_cast<std::size_t>(p - line) - 4;
-    const std::size_t n = static_cast<std::size_t>(p - line);
-    for (int i = 0; i < blocks; ++i) {
-        char *q = miffile[i].reserve(sizeof line);
-        if (q == nullptr)
-            continue;
-        std::memcpy(q, line, sizeof line);
-        hex2(q + digits_at, w.byte[i]);
-        miffile[i].commit(q + n);
-    }
+    if (miffile[i].is_open())
+        Line(miffile[i], 24).text(address).text("  :   ").hex(word_byte(word, i), 2).text(";\n").end();
 }
 
-// The .dat line of every block: "%02x\n" with the block's byte, after an
-// address line "@%08x\n" when the instruction does not follow the previous
-// one. Block 0 of word 81014002 at address 3 (after address 2), and at
-// address 16 (after address 3):
+// The .dat line of block I: the block's byte, after an address line when
+// the instruction does not follow the previous one. Block 0 of word 81014002
+// at address 3 (after address 2), and at address 16 (after address 3):
 //   02
 //   @00000010
 //   02
-void write_dat_lines(const WordImage &w, int32_t address, int blocks)
+void write_dat_line(int i, uint64_t word, int32_t address, bool address_line)
 {
-    using namespace outfmt;
-    const uint32_t a = static_cast<uint32_t>(address);
-    const bool address_line = a != dat_next_address;
-    dat_next_address = a + 1;
-    for (int i = 0; i < blocks; ++i) {
-        char *p = datfile[i].reserve(16); // at most 10 + 3 characters
-        if (p == nullptr)
-            continue;
-        if (address_line) {
-            *p++ = '@';
-            p = hex_fixed(p, a, 8);
-            *p++ = '\n';
-        }
-        p = hex2(p, w.byte[i]);
-        *p++ = '\n';
-        datfile[i].commit(p);
-    }
+    if (!datfile[i].is_open())
+        return;
+    Line line(datfile[i], 16);
+    if (address_line)
+        line.put('@').hex(static_cast<uint32_t>(address), 8).put('\n');
+    line.hex(word_byte(word, i), 2).put('\n').end();
 }
 
 // 2 to the power W in decimal, exactly (2^32 is 4294967296). A negative
@@ -304,14 +241,16 @@ int output_record(const CodeRecord &code)
     }
     const uint64_t word = pack_word(code);
     listing_write(code, word);
-    const WordImage w = make_image(word, code.address);
-    write_srec(w);
-    write_hex(w);
-    // Each block's .mif line comes before its .dat line; the files are
-    // separate, so writing all .mif lines first gives the same files.
+    write_srec(word, code.address);
+    write_hex(word, code.address);
+    const bool address_line = static_cast<uint32_t>(code.address) != dat_next_address;
+    dat_next_address = static_cast<uint32_t>(code.address) + 1;
+    const Decimal address(code.address);
     const int blocks = ram_blocks();
-    write_mif_lines(w, code.address, blocks);
-    write_dat_lines(w, code.address, blocks);
+    for (int i = 0; i < blocks; ++i) {
+        write_mif_line(i, word, address);
+        write_dat_line(i, word, code.address, address_line);
+    }
     return 0;
 }
 
@@ -322,7 +261,7 @@ void close_outputs()
     srecfile.close();
     // Every block whose files were opened, also if __n_8bit_ram_chunks has
     // changed since (it does not in the compile pass).
-    for (int i = 0; i < kMaxBlocks; ++i) {
+    for (int i = 0; i < max_blocks; ++i) {
         if (miffile[i].is_open()) {
             miffile[i].write("END;\n");
             miffile[i].close();

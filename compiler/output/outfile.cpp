@@ -23,9 +23,9 @@ bool OutFile::open(const std::string &name)
     // them once more.
     std::setvbuf(file_, nullptr, _IONBF, 0);
     if (!buffer_)
-        buffer_ = std::make_unique<char[]>(kBufferSize);
+        buffer_ = std::make_unique<char[]>(buffer_size);
     pos_ = buffer_.get();
-    room_ = kBufferSize;
+    room_ = buffer_size;
     return true;
 }
 
@@ -41,11 +41,11 @@ void OutFile::report_write_failure()
 // Hand the buffer's content to the stream and empty the buffer.
 void OutFile::flush()
 {
-    std::size_t used = kBufferSize - room_;
+    std::size_t used = buffer_size - room_;
     if (used != 0 && !failed_ && std::fwrite(buffer_.get(), 1, used, file_) != used)
         report_write_failure();
     pos_ = buffer_.get();
-    room_ = kBufferSize;
+    room_ = buffer_size;
 }
 
 // The buffer has no room for N more bytes (or the file is closed, or N is 0).
@@ -54,7 +54,7 @@ void OutFile::write_slow(const char *data, std::size_t n)
     if (file_ == nullptr || n == 0)
         return;
     flush();
-    if (n >= kBufferSize) {
+    if (n >= buffer_size) {
         if (!failed_ && std::fwrite(data, 1, n, file_) != n)
             report_write_failure();
         return;
@@ -78,11 +78,9 @@ bool OutFile::close()
     return !failed_;
 }
 
-// The buffer has less than N bytes of room (or the file is closed).
-char *OutFile::reserve_slow(std::size_t n)
+// The buffer has less than N bytes of room: hand it on.
+char *OutFile::flush_for(std::size_t)
 {
-    if (file_ == nullptr || n > kBufferSize)
-        return nullptr;
     flush();
     return pos_;
 }

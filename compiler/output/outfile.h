@@ -1,6 +1,7 @@
-// A buffered output file that notices when it fails, and the few hand-made
-// formatters that the writers put their lines together with.
+// A buffered output file that notices when it fails, and Line, the one
+// helper that the writers put their lines together with.
 #pragma once
+#include <bit>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -12,8 +13,7 @@
 
 // One output file of the compile pass. Text goes into a large buffer that is
 // handed to the stream only when it is full and on close, so a file of a
-// million lines costs a few thousand system calls. The per-instruction lines
-// are formatted straight into the buffer (reserve, commit).
+// million lines costs a few thousand system calls.
 //
 // Failures are reported on standard output with the file's name and
 // counted in error_count, each file at most once:
@@ -23,7 +23,7 @@
 //     whatever is written after that is dropped.
 class OutFile {
 public:
-    static constexpr std::size_t kBufferSize = 64 * 1024;
+    static constexpr std::size_t buffer_size = 128 * 1024;
 
     OutFile() = default;
     ~OutFile();
@@ -34,7 +34,6 @@ public:
     // False (reported, counted) when it cannot be created.
     bool open(const std::string &name);
     bool is_open() const { return file_ != nullptr; }
-    const std::string &name() const { return name_; }
 
     // Append N bytes. Nothing happens while the file is not open.
     void write(const char *data, std::size_t n)
@@ -49,18 +48,11 @@ public:
     }
     void write(std::string_view text) { write(text.data(), text.size()); }
 
-    // Room for N bytes (N at most kBufferSize) at the end of the buffer,
-    // handing the buffer on first when it has less; null while the file is
-    // not open. The writers format their lines right there (no copy, and no
-    // reading back of bytes just stored) and then commit what they used.
-    char *reserve(std::size_t n)
-    {
-        if (n <= room_)
-            return pos_;
-        return reserve_slow(n);
-    }
-    // Take the bytes from the last reserve() up to END into the file.
-    void commit(char *end)
+    // Room for N bytes (at most buffer_size) at the end of the buffer, handing
+    // the buffer on first when it has less. Only for an open file; Line uses it.
+    char *room_for(std::size_t n) { return n <= room_ ? pos_ : flush_for(n); }
+    // Take the bytes from the last room_for() up to END into the file.
+    void take(char *end)
     {
         room_ -= static_cast<std::size_t>(end - pos_);
         pos_ = end;
@@ -72,7 +64,7 @@ public:
 
 private:
     void write_slow(const char *data, std::size_t n);
-    char *reserve_slow(std::size_t n);
+    char *flush_for(std::size_t n);
     void flush();
     void report_write_failure();
 
@@ -84,82 +76,91 @@ private:
     std::string name_;
 };
 
-// Formatters. Each writes at P and returns the end of what it wrote; the
-// caller's buffer must have room. All hexadecimal digits are lower case.
-namespace outfmt {
-
-inline constexpr char kHexDigits[] = "0123456789abcdef";
-
 // The two digits of every byte value, "000102...ff".
 struct HexPairs {
     char text[512];
     constexpr HexPairs() : text()
     {
         for (int b = 0; b < 256; ++b) {
-            text[2 * b] = kHexDigits[b >> 4];
-            text[2 * b + 1] = kHexDigits[b & 0xf];
+            text[2 * b] = "0123456789abcdef"[b >> 4];
+            text[2 * b + 1] = "0123456789abcdef"[b & 0xf];
         }
     }
 };
-inline constexpr HexPairs kHexPairs{};
+inline constexpr HexPairs hex_pairs{};
 
-// Two digits of the byte B ("%02x").
-inline char *hex2(char *p, unsigned b)
-{
-    std::memcpy(p, &kHexPairs.text[2 * (b & 0xff)], 2);
-    return p + 2;
-}
-
-// The low DIGITS hexadecimal digits of V, zero-filled ("%04x" of a 16-bit
-// value, "%08x", "%016llx"). DIGITS is even.
-inline char *hex_fixed(char *p, uint64_t v, int digits)
-{
-    for (int i = digits - 2; i >= 0; i -= 2) {
-        hex2(p + i, static_cast<unsigned>(v & 0xff));
-        v >>= 8;
+// A number in decimal, made once for lines that all show it.
+struct Decimal {
+    char text[16];
+    std::size_t size;
+    explicit Decimal(int32_t v)
+        : text(), size(static_cast<std::size_t>(std::to_chars(text, text + 11, v).ptr - text))
+    {
     }
-    return p + digits;
-}
+};
 
-// "%*x" of V: as many digits as V needs, right-justified with spaces in
-// WIDTH positions.
-inline char *hex_padded(char *p, uint32_t v, int width)
-{
-    char digits[8];
-    int n = 0;
-    do {
-        digits[7 - n++] = kHexDigits[v & 0xf];
-        v >>= 4;
-    } while (v != 0);
-    for (int i = n; i < width; ++i)
-        *p++ = ' ';
-    std::memcpy(p, digits + 8 - n, static_cast<std::size_t>(n));
-    return p + n;
-}
+// One line written straight into an open file's buffer, piece by piece:
+//   Line(file, 32).put('@').hex(0x10, 8).put('\n').end();   gives "@00000010\n"
+// MAX bounds the line's length, plus the 16 bytes that a padded number or a
+// Decimal may store beyond its end. All hexadecimal digits are lower case.
+class Line {
+public:
+    Line(OutFile &file, std::size_t max) : file_(file), p_(file.room_for(max)) {}
 
-// "%d" of V (at most 11 characters).
-inline char *dec(char *p, int32_t v)
-{
-    return std::to_chars(p, p + 11, v).ptr;
-}
+    // "%0*x": the low DIGITS digits of V, zero-filled, two at a time.
+    Line &hex(uint64_t v, int digits)
+    {
+        int i = digits;
+        for (; i >= 2; i -= 2, v >>= 8)
+            std::memcpy(p_ + i - 2, &hex_pairs.text[2 * (v & 0xff)], 2);
+        if (i == 1)
+            p_[0] = hex_pairs.text[2 * (v & 0xf) + 1];
+        p_ += digits;
+        return *this;
+    }
+    // "%*x": as many digits as V needs, right-justified in WIDTH (at most 8)
+    // positions. Eight blanks are stored whatever the padding, the digits
+    // over the ones that are not padding.
+    Line &hex_padded(uint32_t v, int width)
+    {
+        const int n = v == 0 ? 1 : (std::bit_width(v) + 3) / 4;
+        std::memcpy(p_, "        ", 8);
+        p_ += width > n ? width - n : 0;
+        return hex(v, n);
+    }
+    // "%*d": V in decimal, right-justified in WIDTH (at most 11) positions.
+    Line &dec_padded(int32_t v, int width)
+    {
+        char digits[11];
+        const int n = static_cast<int>(std::to_chars(digits, digits + sizeof digits, v).ptr - digits);
+        std::memcpy(p_, "           ", 11);
+        p_ += width > n ? width - n : 0;
+        std::memcpy(p_, digits, sizeof digits);
+        p_ += n;
+        return *this;
+    }
+    // The decimal D ("%d"); its 16 bytes are stored whole, the digits kept.
+    Line &text(const Decimal &d)
+    {
+        std::memcpy(p_, d.text, sizeof d.text);
+        p_ += d.size;
+        return *this;
+    }
+    Line &text(std::string_view s)
+    {
+        std::memcpy(p_, s.data(), s.size());
+        p_ += s.size();
+        return *this;
+    }
+    Line &put(char c)
+    {
+        *p_++ = c;
+        return *this;
+    }
+    // The line is complete: it becomes part of the file.
+    void end() { file_.take(p_); }
 
-// "%*d" of V: right-justified with spaces in WIDTH positions.
-inline char *dec_padded(char *p, int32_t v, int width)
-{
-    char digits[11];
-    char *end = dec(digits, v);
-    int n = static_cast<int>(end - digits);
-    for (int i = n; i < width; ++i)
-        *p++ = ' ';
-    std::memcpy(p, digits, static_cast<std::size_t>(n));
-    return p + n;
-}
-
-// Copy a string literal's characters (without its terminating NUL).
-template <std::size_t N> inline char *lit(char *p, const char (&text)[N])
-{
-    std::memcpy(p, text, N - 1);
-    return p + (N - 1);
-}
-
-} // namespace outfmt
+private:
+    OutFile &file_;
+    char *p_;
+};

@@ -173,6 +173,8 @@ long long scanner_served()
 
 void restore_nuls(std::string &text, size_t from, long long offset)
 {
+    if (nul_offsets.empty())
+        return;
     auto it = std::lower_bound(nul_offsets.begin(), nul_offsets.end(), offset);
     // Lines are captured in file order, so the NUL bytes before this one are
     // never needed again: drop them once they are most of the list.
@@ -234,6 +236,14 @@ long scanner_read(char *buf, size_t max)
             if (reader.served == reader.ahead.size()) {
                 reader.ahead.clear(); // all served: later reads go straight to the file
                 reader.served = 0;
+                // Fill the rest from the file, so that the scanner's buffer
+                // gets whole blocks after a read-ahead too.
+                if (n < max && !reader.failed && !reader.ended) {
+                    size_t more = read_block(yyin, buf + n, max - n, &reader.failed);
+                    if (more == 0 && !reader.failed)
+                        reader.ended = true;
+                    n += more;
+                }
             }
             return serve(buf, n);
         }
