@@ -51,7 +51,7 @@ void listing_write(const CodeRecord &code, uint64_t word)
 {
     if (!debugfile.is_open())
         return;
-    const std::string_view text = code.text != nullptr ? std::string_view(*code.text) : std::string_view();
+    const std::string_view text = code.text != nullptr ? std::string_view(*code.text) : std::string_view("");
     // The fields take at most 11+6+8+6+16+3+16+1+8+4*9+2 = 113 characters, and
     // the padded numbers store up to 8 bytes beyond them.
     Line(debugfile, 128)
