@@ -218,7 +218,7 @@ TEST_F(PackTest, ConfigurationReadAtEveryCall)
 
 // ---------------------------------------------------------------- listing
 
-constexpr const char *kListingHeader =
+constexpr const char *listing_header =
     "code   address           data_out              out          op_data  S  C  B  A  last line of code\n\n";
 
 TEST_F(OutputTest, ListingExampleLine)
@@ -228,7 +228,7 @@ TEST_F(OutputTest, ListingExampleLine)
     std::string out = run({r});
     EXPECT_EQ(out, "");
     EXPECT_EQ(read_file("proj_debug.txt"),
-              std::string(kListingHeader) +
+              std::string(listing_header) +
                   "     4 -> 0x    3 == 0x0000000081014002 0x0000000000000081        5  0  0  0  2  "
                   "0x81, goto 5;\n");
 }
@@ -243,7 +243,7 @@ TEST_F(OutputTest, ListingMatchesPrintfFormat)
         record(0x10, 0x100, 0xabc, 0xfffff, 0x12345678, 0x123456789abcdefll, 5, 99999999, &text),
     };
     run(rs);
-    std::string expected = kListingHeader;
+    std::string expected = listing_header;
     for (const auto &r : rs) {
         uint64_t w = pack_word(r);
         uint64_t o = static_cast<uint64_t>(r.out);
@@ -522,7 +522,7 @@ TEST_F(OutputTest, MifWithoutInstructions)
     }
     EXPECT_EQ(read_file("proj_instr_ram.hex"), "");
     EXPECT_EQ(read_file("proj_instr_ram.srec"), "");
-    EXPECT_EQ(read_file("proj_debug.txt"), kListingHeader);
+    EXPECT_EQ(read_file("proj_debug.txt"), listing_header);
 }
 
 TEST_F(OutputTest, MifDepthIsExactPowerOfTwo)
