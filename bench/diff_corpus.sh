@@ -127,8 +127,8 @@ for ex in "$root"/examples/*.seq; do
     cp "$ex" "$d/"
 done
 # Two benchmark programs: one file, and ten files of 20-bit addresses.
-for spec in "20000 1" "60000 10"; do
-    set -- $spec
+for size in "20000 1" "60000 10"; do
+    set -- $size
     d=$work/corpus/bench/n$1_f$2
     mkdir -p "$d"
     "$tools/gen_program" "$1" "$2" "$d" | xargs -n1 basename | tr '\n' ' ' >"$d/args"

@@ -19,27 +19,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "rng.h"
 #include <vector>
 
 #include <sys/stat.h>
 
 namespace {
-
-// xorshift64*: small and repeatable on every platform.
-struct Rng {
-    uint64_t s;
-    explicit Rng(uint64_t seed) : s(seed * 0x9e3779b97f4a7c15ULL + 1) {}
-    uint64_t next()
-    {
-        s ^= s >> 12;
-        s ^= s << 25;
-        s ^= s >> 27;
-        return s * 0x2545f4914f6cdd1dULL;
-    }
-    unsigned below(unsigned n) { return static_cast<unsigned>((next() >> 33) % n); }
-    bool chance(unsigned percent) { return below(100) < percent; }
-    template <class T, std::size_t N> const T &pick(const T (&a)[N]) { return a[below(N)]; }
-};
 
 const char *const config_names[] = {
     "__system_width",
@@ -480,7 +466,7 @@ int main(int argc, char **argv)
     const long count = std::strtol(argv[3], nullptr, 10);
     const std::string dir = argv[4];
     for (long i = 0; i < count; ++i) {
-        Rng rng(seed * 1000003ULL + static_cast<uint64_t>(i));
+        Rng rng((seed * 1000003ULL + static_cast<uint64_t>(i)) * 0x9e3779b97f4a7c15ULL + 1);
         char name[32];
         if (seqc) {
             std::snprintf(name, sizeof name, "/p%05ld", i);

@@ -25,25 +25,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "rng.h"
 #include <string_view>
 #include <vector>
 
 namespace {
-
-// Small deterministic generator (xorshift64*), so that runs are repeatable.
-struct Rng {
-    std::uint64_t s;
-    explicit Rng(std::uint64_t seed) : s(seed ? seed : 0x9e3779b97f4a7c15ULL) {}
-    std::uint64_t next()
-    {
-        s ^= s >> 12;
-        s ^= s << 25;
-        s ^= s >> 27;
-        return s * 0x2545f4914f6cdd1dULL;
-    }
-    // Uniform in [0, n).
-    unsigned below(unsigned n) { return static_cast<unsigned>((next() >> 33) % n); }
-};
 
 // Joins the pieces into one string. Callers draw random numbers into locals
 // first, so the order of draws never depends on argument evaluation order.

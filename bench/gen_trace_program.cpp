@@ -13,21 +13,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "rng.h"
+
 namespace {
 
-struct Rng {
-    uint64_t s = 0x7ace5eedULL;
-    uint64_t next()
-    {
-        s ^= s >> 12;
-        s ^= s << 25;
-        s ^= s >> 27;
-        return s * 0x2545f4914f6cdd1dULL;
-    }
-    unsigned below(unsigned n) { return static_cast<unsigned>((next() >> 33) % n); }
-};
-
-Rng rng;
+Rng rng(0x7ace5eedULL);
 
 std::string name()
 {
