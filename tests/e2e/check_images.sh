@@ -10,22 +10,8 @@ check=$2
 source=$3
 project=$4
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp "$source" "$work/"
-cd "$work" || exit 1
-
-out=$("$seqc" "$(basename "$source")")
-status=$?
-case $out in
-*"Compiled successfully") ;;
-*) status=1 ;;
-esac
-if [ "$status" -ne 0 ]; then
-    echo "seqc did not compile $source:"
-    echo "$out"
-    exit 1
-fi
+. "$(dirname "$0")/compile_in_temp.sh"
+compile_in_temp "$seqc" "$source"
 "$check" "$project" || exit 1
 
 # Replace the hexadecimal digit at column COL of line LINE of FILE (COL 0 is

@@ -30,22 +30,8 @@ for tool in srec_info srec_cat srec_cmp iverilog vvp od; do
     fi
 done
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp "$source" "$work/"
-cd "$work" || exit 1
-
-out=$("$seqc" "$(basename "$source")")
-status=$?
-case $out in
-*"Compiled successfully") ;;
-*) status=1 ;;
-esac
-if [ "$status" -ne 0 ]; then
-    echo "seqc did not compile $source:"
-    echo "$out"
-    exit 1
-fi
+. "$(dirname "$0")/compile_in_temp.sh"
+compile_in_temp "$seqc" "$source"
 
 failed=0
 fail() {
