@@ -21,7 +21,7 @@ for pair in vim/vimfiles/syntax/seq.vim:vim/syntax/seq.vim \
         status=1
     fi
 done
-vim -Nu NONE -i NONE -es --cmd "set rtp=$prefix/share/vim/vimfiles,\$VIMRUNTIME" \
+vim -Nu NONE -i NONE -n -es --cmd "set rtp=$prefix/share/vim/vimfiles,\$VIMRUNTIME" \
     -c 'filetype on' -c 'syntax on' -c "edit $root/examples/memtest.seq" \
     -c "call writefile([&filetype . ' ' . synIDattr(synID(38, 1, 1), 'name')], '$prefix/got')" \
     -c 'qall!' </dev/null

@@ -12,7 +12,7 @@ report=$(mktemp)
 trap 'rm -f "$report"' EXIT
 status=0
 cd "$root"
-vim -Nu NONE -i NONE -es \
+vim -Nu NONE -i NONE -n -es \
     --cmd "set rtp=$root/editors/vim,\$VIMRUNTIME" \
     --cmd "let g:root = '$root'" \
     --cmd "let g:table = '$root/tests/editors/cases.txt'" \
