@@ -104,120 +104,117 @@ struct WordSink {
     }
 };
 
+// Run READ_RECORD on each line of PATH that is not blank, with the line's
+// place "FILE:LINE"; the first error text it gives is reported there and ends
+// the reading with 1.
+template <class ReadRecord>
+int each_record(const std::string &path, const std::vector<std::string> &lines, ReadRecord read_record)
+{
+    for (size_t n = 0; n < lines.size(); ++n) {
+        if (lines[n].find_first_not_of(" \t") == std::string::npos)
+            continue;
+        const std::string where = file_line(path, static_cast<int>(n + 1));
+        const std::string error = read_record(lines[n], where);
+        if (!error.empty()) {
+            report_error(where, error);
+            return 1;
+        }
+    }
+    return 0;
+}
+
 // :04000c00024001812c  (count, address, type, data, checksum)
 int read_intel_hex(const std::string &path, const std::vector<std::string> &lines, WordSink &sink)
 {
     uint64_t base = 0;
     bool ended = false;
-    for (size_t n = 0; n < lines.size(); ++n) {
-        const std::string where = file_line(path, static_cast<int>(n + 1));
-        const std::string &line = lines[n];
-        if (line.find_first_not_of(" \t") == std::string::npos)
-            continue;
-        auto fail = [&](const std::string &what) {
-            report_error(where, what);
-            return 1;
-        };
+    return each_record(path, lines, [&](const std::string &line, const std::string &where) -> std::string {
         if (ended)
-            return fail("a record after the end-of-file record");
+            return "a record after the end-of-file record";
         if (line[0] != ':')
-            return fail("not an Intel HEX record: it does not begin with ':'");
+            return "not an Intel HEX record: it does not begin with ':'";
         std::vector<uint8_t> b;
         std::string bad = bytes_of(line.substr(1), b);
         if (!bad.empty())
-            return fail(bad);
+            return bad;
         if (b.size() < 5)
-            return fail("the record is cut short: it has " + std::to_string(b.size()) +
-                        " of at least 5 bytes");
+            return "the record is cut short: it has " + std::to_string(b.size()) + " of at least 5 bytes";
         if (b.size() != b[0] + 5u)
-            return fail(
-                std::string(b.size() < b[0] + 5u ? "the record is cut short" : "the record is too long") +
-                ": its byte count 0x" + hex(b[0], 2) + " takes " + std::to_string(b[0] + 5u) +
-                " bytes, it has " + std::to_string(b.size()));
+            return std::string(b.size() < b[0] + 5u ? "the record is cut short" : "the record is too long") +
+                   ": its byte count 0x" + hex(b[0], 2) + " takes " + std::to_string(b[0] + 5u) +
+                   " bytes, it has " + std::to_string(b.size());
         unsigned sum = 0;
         for (size_t i = 0; i + 1 < b.size(); ++i)
             sum += b[i];
         const unsigned want = (0u - sum) & 0xff;
         if (b.back() != want)
-            return fail("the checksum is 0x" + hex(b.back(), 2) + ", the record's bytes give 0x" +
-                        hex(want, 2));
+            return "the checksum is 0x" + hex(b.back(), 2) + ", the record's bytes give 0x" + hex(want, 2);
         const unsigned offset = b[1] * 256u + b[2];
         const std::vector<uint8_t> data(b.begin() + 4, b.end() - 1);
         switch (b[3]) {
         case 0: {
             std::string err = sink.add(base + offset, data, where);
             if (!err.empty())
-                return fail(err);
+                return err;
             break;
         }
         case 1: ended = true; break;
         case 2:
         case 4:
             if (data.size() != 2)
-                return fail("an extended address record needs 2 data bytes, it has " +
-                            std::to_string(data.size()));
+                return "an extended address record needs 2 data bytes, it has " + std::to_string(data.size());
             base = (data[0] * 256ull + data[1]) << (b[3] == 4 ? 16 : 4);
             break;
         case 3:
         case 5: break; // start addresses: nothing to disassemble
-        default: return fail("unknown record type 0x" + hex(b[3], 2));
+        default: return "unknown record type 0x" + hex(b[3], 2);
         }
-    }
-    return 0;
+        return "";
+    });
 }
 
 // S20800000c0240018127  (type, count, address, data, checksum)
 int read_srec(const std::string &path, const std::vector<std::string> &lines, WordSink &sink)
 {
     static const int address_bytes[10] = {2, 2, 3, 4, -1, 2, 3, 4, 3, 2};
-    for (size_t n = 0; n < lines.size(); ++n) {
-        const std::string where = file_line(path, static_cast<int>(n + 1));
-        const std::string &line = lines[n];
-        if (line.find_first_not_of(" \t") == std::string::npos)
-            continue;
-        auto fail = [&](const std::string &what) {
-            report_error(where, what);
-            return 1;
-        };
+    return each_record(path, lines, [&](const std::string &line, const std::string &where) -> std::string {
         if (line.size() < 2 || line[0] != 'S')
-            return fail("not an S-record: it does not begin with 'S' and a type digit");
+            return "not an S-record: it does not begin with 'S' and a type digit";
         const int type = line[1] - '0';
         if (type < 0 || type > 9 || address_bytes[type] < 0) {
             std::string what = "unknown record type S ";
             what.back() = line[1];
-            return fail(what);
+            return what;
         }
         std::vector<uint8_t> b;
         std::string bad = bytes_of(line.substr(2), b);
         if (!bad.empty())
-            return fail(bad);
+            return bad;
         const unsigned need = static_cast<unsigned>(address_bytes[type]) + 2;
         if (b.size() < need)
-            return fail("the record is cut short: it has " + std::to_string(b.size()) + " of at least " +
-                        std::to_string(need) + " bytes");
+            return "the record is cut short: it has " + std::to_string(b.size()) + " of at least " +
+                   std::to_string(need) + " bytes";
         if (b.size() != b[0] + 1u)
-            return fail(
-                std::string(b.size() < b[0] + 1u ? "the record is cut short" : "the record is too long") +
-                ": its count 0x" + hex(b[0], 2) + " takes " + std::to_string(b[0] + 1u) + " bytes, it has " +
-                std::to_string(b.size()));
+            return std::string(b.size() < b[0] + 1u ? "the record is cut short" : "the record is too long") +
+                   ": its count 0x" + hex(b[0], 2) + " takes " + std::to_string(b[0] + 1u) +
+                   " bytes, it has " + std::to_string(b.size());
         unsigned sum = 0;
         for (size_t i = 0; i + 1 < b.size(); ++i)
             sum += b[i];
         const unsigned want = ~sum & 0xff;
         if (b.back() != want)
-            return fail("the checksum is 0x" + hex(b.back(), 2) + ", the record's bytes give 0x" +
-                        hex(want, 2));
+            return "the checksum is 0x" + hex(b.back(), 2) + ", the record's bytes give 0x" + hex(want, 2);
         if (type < 1 || type > 3)
-            continue; // header, count and termination records
+            return ""; // header, count and termination records
         uint64_t address = 0;
         for (int i = 0; i < address_bytes[type]; ++i)
             address = address << 8 | b[1 + i];
         const std::vector<uint8_t> data(b.begin() + 1 + address_bytes[type], b.end() - 1);
         std::string err = sink.add(address, data, where);
         if (!err.empty())
-            return fail(err);
-    }
-    return 0;
+            return err;
+        return "";
+    });
 }
 
 // One byte of a .dat file with its instruction address.

@@ -170,16 +170,18 @@ int seqc_main(int argc, char **argv)
     std::printf("Norvex Sequencer Compiler V0.60");
     if (!parse_all_files())
         return 1;
+    // The project name is final once the preprocessor pass has read all input.
+    const std::string base = output_base_name();
     if (error_count > 0) {
         std::printf("\n Terminating execution with errors.\n");
     } else {
         start_pass(0);
-        openfiles(output_base_name());
+        openfiles(base);
         parse_all_files();
         close_outputs();
         print_outcome();
     }
     // Status 0 only when the run succeeded and every file was written.
-    const bool symbols_written = print_symbols(output_base_name()) == 0;
+    const bool symbols_written = print_symbols(base) == 0;
     return error_count == 0 && symbols_written ? 0 : 1;
 }

@@ -13,9 +13,10 @@ extern int code_address; // address of the next instruction
 // Return 0 when a file is open, 1 when no further file could be opened.
 extern "C" int yywrap(); // C linkage: the generated scanner declares it so
 
-// Reset the state that each pass starts from: in_PREPRO to PREPROCESSOR (1 for
+// Reset the state that each pass starts from: in_PREPRO (PREPROCESSOR is 1 for
 // the preprocessor pass, 0 for the compile pass), the scanner's pass-start
-// token, the walk over the input files, lineno and code_address.
+// token, the walk over the input files, lineno, code_address and the ORG
+// lines' addresses.
 void start_pass(int preprocessor);
 
 // Name every output file starts with: the project name, or (never set) one
