@@ -13,10 +13,12 @@ extern int code_address; // address of the next instruction
 // Return 0 when a file is open, 1 when no further file could be opened.
 extern "C" int yywrap(); // C linkage: the generated scanner declares it so
 
-// Reset the state that each pass starts from: in_PREPRO (PREPROCESSOR is 1 for
-// the preprocessor pass, 0 for the compile pass), the scanner's pass-start
-// token, the walk over the input files, lineno, code_address and the ORG
-// lines' addresses.
+// Set up a pass: in_PREPRO takes the value of `preprocessor` (1 for the
+// preprocessor pass, 0 for the compile pass; it is not the token PREPROCESSOR),
+// first_time arms the scanner's pass-start token, and the walk over the input
+// files, lineno and code_address start again. The preprocessor pass forgets
+// the ORG lines' addresses and records them anew; the compile pass keeps them
+// and takes them again from the first.
 void start_pass(int preprocessor);
 
 // Name every output file starts with: the project name, or (never set) one

@@ -158,8 +158,6 @@ void symtab_init()
 
 SymbolEntry *symlook(std::string_view name)
 {
-    if (used == 0)
-        symtab_init();
     const uint32_t slot = find_slot(name);
     if (name_index[slot] != 0)
         return &symtab[name_index[slot] - 1];
@@ -196,8 +194,6 @@ const char *report_kind(int32_t type)
 // __system_width                  	 0xa               	 SYSTEM_SYMBOL
 int print_symbols(const std::string &base)
 {
-    if (used == 0)
-        symtab_init();
     const std::string path = base + "_symbols.txt";
     FILE *f = std::fopen(path.c_str(), "w");
     if (!f) {

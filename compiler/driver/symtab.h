@@ -25,11 +25,11 @@ constexpr int SYMTAB_INITIAL = 92;
 extern SymbolEntry symtab[SYMTAB_SIZE]; // table order: initial entries, then names in order of first lookup
 
 // Find the entry of NAME or enter it (value 0, type 0). On a full table report
-// "Too many symbols" and end the process with status 1.
+// "Too many symbols" and end the process with status 1. symtab_init() has run.
 SymbolEntry *symlook(std::string_view name);
 
 // Write the symbol report "BASE_symbols.txt". Return 0 on success, 1 if it
-// cannot be written.
+// cannot be written. symtab_init() has run.
 int print_symbols(const std::string &base);
 
 // The configuration symbols that the compiler reads. Their entries are made at
@@ -66,5 +66,6 @@ inline int32_t config(Cfg which)
     return config_entry(which).value;
 }
 
-// Fill the table with its 92 initial entries (start-up; also used by tests).
+// Fill the table with its 92 initial entries. The driver calls it before the
+// first pass, a unit test before it uses the table; nothing else fills it.
 void symtab_init();

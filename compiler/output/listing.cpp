@@ -52,8 +52,10 @@ void listing_write(const CodeRecord &code, uint64_t word)
     if (!debugfile.is_open())
         return;
     const std::string_view text = code.text != nullptr ? std::string_view(*code.text) : std::string_view("");
-    // The fields take at most 11+6+8+6+16+3+16+1+8+4*9+2 = 113 characters, and
-    // the padded numbers store up to 8 bytes beyond them.
+    // The line takes at most 11+6+8+6+16+3+16+1+8+4*9+2 = 113 characters. A
+    // padded number stores more bytes than it shows, but the next field writes
+    // over them; only those of the last one, addgen, may lie past the line's
+    // end, 4 at most. Nothing is stored past the 113th byte of the 128 asked.
     Line(debugfile, 128)
         .dec_padded(code.line, 6)
         .text(" -> 0x")

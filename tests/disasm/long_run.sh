@@ -6,6 +6,6 @@ set -eu
 cd "$(dirname "$0")/../.."
 count=${1:-5000}
 first=${2:-100000}
-cmake --build build -j8 --target seqc seqdis gen_program > /dev/null
+cmake --build build -j8 --target seqc seqdis gen_roundtrip_program > /dev/null
 exec sh tests/disasm/random.sh "$PWD/build/compiler/seqc" "$PWD/build/disasm/seqdis" \
-    "$PWD/build/tests/disasm/gen_program" "$first" "$count"
+    "$PWD/build/tests/disasm/gen_roundtrip_program" "$first" "$count"

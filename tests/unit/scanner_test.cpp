@@ -391,11 +391,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {"one\ntwo\n", "three four\nfive", "six"},
                  "NAME:one NAME:two NAME:three NAME:four NAME:five NAME:six",
                  {{2, 2, 3, "two"}, {3, 1, 5, "three four"}, {5, 2, 4, "five"}, {6, 1, 3, "six"}}},
-        LineCase{"first line of the second and third file",
-                 PREPRO,
-                 {"one\ntwo\n", "three four\nfive", "six"},
-                 "",
-                 {}},
+        // The same walk in the preprocessor pass, with labels, which arrive there.
+        LineCase{
+            "first line of the second and third file",
+            PREPRO,
+            {"one:\ntwo:\n", "three: four:\nfive:", "six:"},
+            "PLABEL:one ':' PLABEL:two ':' PLABEL:three ':' PLABEL:four ':' PLABEL:five ':' PLABEL:six ':'",
+            {{4, 2, 4, "two:"}, {5, 1, 5, "three: four:"}, {9, 2, 4, "five:"}, {11, 1, 3, "six:"}}},
         LineCase{"line after a line comment",
                  PREPRO,
                  {"\n\n\n\n\n\n, goto x;  // note\n, pop;\n"},

@@ -1,6 +1,6 @@
-// gen_program SEED: prints a random seqc program that compiles without
-// errors. The same seed gives the same program on every machine. It covers
-// every statement form and condition, changed field widths and codes
+// gen_roundtrip_program SEED: prints a random seqc program that compiles
+// without errors. The same seed gives the same program on every machine. It
+// covers every statement form and condition, changed field widths and codes
 // (including -1), the three image widths, 0 to 8 RAM blocks, branch inputs
 // with new codes and aliases, labels before and after their use, and ORG
 // lines that jump forward and back.
@@ -11,23 +11,22 @@
 #include <string>
 #include <vector>
 
+#include "rng.h"
+
 namespace {
 
-uint64_t state = 0; // the generator's state
+Rng rng(0); // the generator's random numbers, seeded from SEED in main
 
-// The next pseudo-random number (splitmix64).
+// The next pseudo-random number.
 uint64_t next()
 {
-    uint64_t z = (state += 0x9e3779b97f4a7c15ull);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    return z ^ (z >> 31);
+    return rng.next();
 }
 
 // A number from 0 to N-1.
 int below(int n)
 {
-    return static_cast<int>(next() % static_cast<uint64_t>(n));
+    return static_cast<int>(rng.below(static_cast<unsigned>(n)));
 }
 
 // True with a chance of PERCENT in 100.
@@ -244,10 +243,11 @@ void define_label(Program &p, size_t index)
 int main(int argc, char **argv)
 {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: gen_program SEED\n");
+        std::fprintf(stderr, "usage: gen_roundtrip_program SEED\n");
         return 2;
     }
-    state = std::strtoull(argv[1], nullptr, 10);
+    // Spread the seed's bits, so that neighbouring seeds start far apart.
+    rng = Rng(std::strtoull(argv[1], nullptr, 10) * 0x9e3779b97f4a7c15ULL + 1);
     Program p;
     std::string project = "__top_module_name = g";
     project += argv[1];
