@@ -180,6 +180,9 @@ int seqc_main(int argc, char **argv)
         parse_all_files();
         close_outputs();
         print_outcome();
+        // A failed run leaves no image that a build could take for its result.
+        if (error_count > 0)
+            remove_images();
     }
     // Status 0 only when the run succeeded and every file was written.
     const bool symbols_written = print_symbols(base) == 0;
