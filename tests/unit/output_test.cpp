@@ -722,8 +722,8 @@ TEST_F(OutputTest, RemoveImagesLeavesWhatIsNotTheFileWritten)
     close_outputs();
     testing::internal::GetCapturedStdout();
     // Replaced after it was written: the file there now is not the run's.
-    fs::remove("proj_instr_ram_block_2.mif");
-    std::ofstream("proj_instr_ram_block_2.mif") << "another";
+    std::ofstream("another.mif") << "another";
+    fs::rename("another.mif", "proj_instr_ram_block_2.mif");
     remove_images();
     EXPECT_TRUE(fs::is_symlink("proj_instr_ram.hex"));
     EXPECT_EQ(read_file("target.hex"), std::string(":040000000240018138\n") + hex_end);
