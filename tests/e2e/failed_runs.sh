@@ -33,14 +33,15 @@ fail() {
 }
 # Run row $row (fields $pass $setup $program $message) in the current, empty folder.
 run_row() {
-    sh -c "$setup" || { fail "setup failed"; return; }
+    sh -c "$setup" < /dev/null || { fail "setup failed"; return; }
     for f in $images; do
         if [ -e "$f" ] || [ -L "$f" ]; then echo "$f $(state "$f")"; else echo earlier > "$f"; fi
     done > .placed
-    earlier_state=$(state p_instr_ram.srec)
+    echo earlier > .earlier
+    earlier_state=$(state .earlier)
     # shellcheck disable=SC2059
     printf "$program" > p.seq
-    "$seqc" p.seq > .stdout 2> .stderr
+    "$seqc" p.seq > .stdout 2> .stderr < /dev/null
     status=$?
     [ "$status" = 1 ] || fail "exit status $status, expected 1"
     [ "$(tail -n 1 .stdout)" = " Terminating execution with errors." ] || fail "the run did not end with errors"
