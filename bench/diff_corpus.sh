@@ -20,7 +20,10 @@
 #   SEED       corpus seed (default 1)
 #   JOBS       programs run at a time (default 8)
 #   BUILD_DIR  where the corpus tools are built (default <repo>/build-bench)
-#   KEEP       1 keeps the corpus and the results and prints their folder
+#   KEEP       1 keeps the corpus and the results and prints their folder;
+#              the results then hold both runs of every program that differs
+#              (results/run.ID/base and results/run.ID/new: stdout, stderr,
+#              status and the run folder), for a closer look
 #
 # Prints the first differences and a summary line; exits 1 on any difference.
 set -euo pipefail
@@ -80,9 +83,14 @@ if [ "${1:-}" = --one ]; then
             echo "== $kind $case_path: $report"
             for part in stdout stderr; do
                 cmp -s "$work/base/$part" "$work/new/$part" ||
-                    diff -a -u "$work/base/$part" "$work/new/$part" | head -20 | sed "s|$work/||g"
+                    { diff -a -u "$work/base/$part" "$work/new/$part" | head -20 | sed "s|$work/||g" || true; }
             done
         } >"$results/diff.$id"
+        if [ "${KEEP:-0}" = 1 ]; then
+            mkdir -p "$results/run.$id"
+            printf '%s\n' "$case_path" >"$results/run.$id/case"
+            cp -a "$work/base" "$work/new" "$results/run.$id/"
+        fi
     fi
     : >"$results/done.$id"
     exit 0

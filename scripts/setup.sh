@@ -3,8 +3,8 @@
 #   sh scripts/setup.sh        what building needs: flex and bison
 #   sh scripts/setup.sh test   that, and what the tests need: GoogleTest,
 #                              clang-format, make, Vim, groff and man (manual
-#                              pages), srecord and Icarus Verilog (image
-#                              readers), and Verilator where the package lists
+#                              pages), srecord, binutils and Icarus Verilog
+#                              (image readers), and Verilator where the package lists
 #                              have it; and, where npm is there, the tokeniser
 #                              of the optional TextMate test
 set -eu
@@ -33,6 +33,7 @@ if [ "${1:-}" = test ]; then
     need_command groff groff-base
     need_command man man-db
     need_command srec_cat srecord
+    need_command objcopy binutils
     need_command iverilog iverilog
     # Verilator is not in every release's package lists: it is installed
     # where they have it (looked at again after the lists are updated), and

@@ -67,7 +67,9 @@ const char usage_text[] = "Usage: seqc FILE...\n"
                           "  NAME_instr_ram_block_N.dat     byte N of every word, for $readmemh\n"
                           "  NAME_instr_ram_block_N.mif     byte N of every word, as a .mif file\n"
                           "  NAME_symbols.txt               the symbol table\n"
-                          "After an error in the preprocessor pass only the symbol table is written.\n"
+                          "A run that ends with errors leaves no image (.hex, .srec, .dat, .mif): it\n"
+                          "removes those it wrote. After an error in the preprocessor pass only the\n"
+                          "symbol table is written.\n"
                           "\n"
                           "Exit status:\n"
                           "  0  compiled successfully and every file written\n"
@@ -180,6 +182,9 @@ int seqc_main(int argc, char **argv)
         parse_all_files();
         close_outputs();
         print_outcome();
+        // A failed run leaves no image that a build could take for its result.
+        if (error_count > 0)
+            remove_images();
     }
     // Status 0 only when the run succeeded and every file was written.
     const bool symbols_written = print_symbols(base) == 0;

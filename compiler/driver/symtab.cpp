@@ -9,6 +9,7 @@
 #include <string>
 
 #include "driver/errors.h"
+#include "output/output.h"
 #include "gram.tab.hh"
 
 SymbolEntry symtab[SYMTAB_SIZE];
@@ -164,6 +165,8 @@ SymbolEntry *symlook(std::string_view name)
     if (used == SYMTAB_SIZE) {
         yyerror("Too many symbols");
         fflush(stdout);
+        // The run ends here; images the compile pass began are not its result.
+        remove_images();
         std::exit(1);
     }
     const std::string &copy = owned_names.emplace_back(name);

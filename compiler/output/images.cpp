@@ -22,6 +22,10 @@ OutFile miffile[max_blocks];
 // Upper 16 bits of the byte address that the Intel HEX records are relative
 // to: 0 until an Extended Linear Address record changes it.
 uint32_t hex_upper = 0;
+// Data records (S2 and S3) in the S-record file so far, for its count record,
+// and whether one of them is an S3 record, for its termination record.
+uint32_t srec_records = 0;
+bool srec_has_s3 = false;
 // Address at which the .dat files' next byte lands without an address line:
 // 0 after "@00000000", then the previous instruction's address + 1.
 uint32_t dat_next_address = 0;
@@ -73,9 +77,32 @@ void write_srec(uint64_t word, int32_t address)
     const bool s3 = a > 0xffffffu;
     const unsigned len = (s3 ? 4u : 3u) + nbytes + 1u;
     const unsigned sum = len + byte_sum(a, word, nbytes);
+    srec_records += 1;
+    srec_has_s3 = srec_has_s3 || s3;
     Line line(srecfile, 32);
     line.put('S').put(s3 ? '3' : '2').hex(len, 2).hex(a, s3 ? 8 : 6);
     data_bytes(line, word, nbytes).hex(~sum & 0xff, 2).put('\n').end();
+}
+
+// The last records of the S-record file: the count of its data records
+// (S5 with 16 bits while they fit, S6 with 24 bits, none beyond) and the
+// termination record, S7 after S3 records, else S8 (start address 0):
+//   2 records, S2 only:     S5030002fa  S804000000fb
+//   70000 records, with S3: S60401117079  S70500000000fa
+void write_srec_end()
+{
+    if (!srecfile.is_open())
+        return;
+    const uint32_t n = srec_records;
+    if (n <= 0xffffffu) {
+        const bool s5 = n <= 0xffffu;
+        const unsigned len = s5 ? 3u : 4u;
+        const unsigned sum = len + byte_sum(n, 0, 0);
+        Line line(srecfile, 16);
+        line.put('S').put(s5 ? '5' : '6').hex(len, 2).hex(n, s5 ? 4 : 6);
+        line.hex(~sum & 0xff, 2).put('\n').end();
+    }
+    srecfile.write(srec_has_s3 ? "S70500000000fa\n" : "S804000000fb\n");
 }
 
 // Intel HEX of one word: a data record (type 00) with the low 16 bits of the
@@ -219,7 +246,9 @@ int openfiles(const std::string &base)
 {
     listing_open(base + "_debug.txt");
     hexfile.open(base + "_instr_ram.hex");
-    srecfile.open(base + "_instr_ram.srec");
+    // The S-record file's header record: no module name, address 0.
+    if (srecfile.open(base + "_instr_ram.srec"))
+        srecfile.write("S0030000fc\n");
     const int blocks = ram_blocks();
     for (int i = 0; i < blocks; ++i) {
         const std::string block = base + "_instr_ram_block_" + std::to_string(i);
@@ -228,6 +257,8 @@ int openfiles(const std::string &base)
         miffile[i].open(block + ".mif");
     }
     hex_upper = 0;
+    srec_records = 0;
+    srec_has_s3 = false;
     dat_next_address = 0;
     mif_initialize();
     return 0;
@@ -257,7 +288,10 @@ int output_record(const CodeRecord &code)
 void close_outputs()
 {
     listing_close();
+    // The Intel HEX file's end-of-file record.
+    hexfile.write(":00000001ff\n");
     hexfile.close();
+    write_srec_end();
     srecfile.close();
     // Every block whose files were opened, also if __n_8bit_ram_chunks has
     // changed since (it does not in the compile pass).
@@ -267,5 +301,15 @@ void close_outputs()
             miffile[i].close();
         }
         datfile[i].close();
+    }
+}
+
+void remove_images()
+{
+    hexfile.remove();
+    srecfile.remove();
+    for (int i = 0; i < max_blocks; ++i) {
+        datfile[i].remove();
+        miffile[i].remove();
     }
 }

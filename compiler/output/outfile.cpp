@@ -1,6 +1,11 @@
 // The buffered output file (see outfile.h).
 #include "output/outfile.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "driver/errors.h"
 
 OutFile::~OutFile()
@@ -13,6 +18,7 @@ bool OutFile::open(const std::string &name)
     close();
     name_ = name;
     failed_ = false;
+    created_regular_ = false;
     file_ = std::fopen(name.c_str(), "w");
     if (file_ == nullptr) {
         std::printf("\n ERROR: Could not create file %s\n", name.c_str());
@@ -22,6 +28,11 @@ bool OutFile::open(const std::string &name)
     // The stream gets whole buffers from us; its own buffer would only copy
     // them once more.
     std::setvbuf(file_, nullptr, _IONBF, 0);
+    // Which file the name led to, so that remove() takes back this one only.
+    struct stat st;
+    created_regular_ = fstat(fileno(file_), &st) == 0 && S_ISREG(st.st_mode);
+    device_ = created_regular_ ? st.st_dev : 0;
+    inode_ = created_regular_ ? st.st_ino : 0;
     if (!buffer_)
         buffer_ = std::make_unique<char[]>(buffer_size);
     pos_ = buffer_.get();
@@ -83,4 +94,26 @@ char *OutFile::flush_for(std::size_t)
 {
     flush();
     return pos_;
+}
+
+void OutFile::remove()
+{
+    if (file_ != nullptr) {
+        std::fclose(file_);
+        file_ = nullptr;
+        buffer_.reset();
+        pos_ = nullptr;
+        room_ = 0;
+    }
+    if (!created_regular_)
+        return;
+    created_regular_ = false;
+    // lstat: a link put in the file's place, or the link the file was
+    // written through, is not the file and stays.
+    struct stat st;
+    if (lstat(name_.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != device_ || st.st_ino != inode_)
+        return;
+    if (unlink(name_.c_str()) != 0)
+        std::fprintf(stderr, "seqc: error: could not remove %s of the failed run: %s\n", name_.c_str(),
+                     std::strerror(errno));
 }

@@ -21,6 +21,7 @@
 //     the file stays closed and every write to it is ignored;
 //   - a write or the close that fails: "\n ERROR: Could not write file %s\n";
 //     whatever is written after that is dropped.
+// A file can be taken back (remove()) when the run that wrote it fails.
 class OutFile {
 public:
     static constexpr std::size_t buffer_size = 128 * 1024;
@@ -62,6 +63,12 @@ public:
     // false if anything written to the file was lost. A closed file: true.
     bool close();
 
+    // Take back what open() created: close the file, dropping what is not yet
+    // written, and remove it if its name still leads to the regular file that
+    // was written (not to a link, a device or a folder, which stay). A removal
+    // that fails is reported on standard error.
+    void remove();
+
 private:
     void write_slow(const char *data, std::size_t n);
     char *flush_for(std::size_t n);
@@ -74,6 +81,9 @@ private:
     std::size_t room_ = 0; // free bytes after pos_; 0 while closed
     bool failed_ = false;  // a write failed: report given, data dropped
     std::string name_;
+    bool created_regular_ = false; // open() gave a regular file: its device and inode follow
+    std::uint64_t device_ = 0;
+    std::uint64_t inode_ = 0;
 };
 
 // The two digits of every byte value, "000102...ff".

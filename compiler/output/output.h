@@ -17,6 +17,11 @@ void listing_now_in_file(const char *name);
 // Write the .mif trailers and close every output file that was opened.
 // A file that failed is reported and counted as an error.
 void close_outputs();
+// Remove the memory images that this run wrote (Intel HEX, S-record, .dat and
+// .mif files), where each is still the regular file it wrote: a failed run
+// leaves none that a build could take for its result. Listing and symbol
+// report stay.
+void remove_images();
 
 // Bytes per word of the Intel HEX and S-record images (__iram_slave_data_width
 // 16, 32, 64); 0 for a width they do not know, which gets no records.

@@ -1,8 +1,11 @@
 #!/bin/sh
 # Compile SOURCE with seqc in a fresh temporary directory and read the images
 # it writes with the tools that users load them with:
-#   - srec_info reads the Intel HEX and S-record images without an error;
-#   - srec_cat makes the same raw binary of both, srec_cmp finds them equal
+#   - srec_info reads the Intel HEX and S-record images without an error or a
+#     warning (it warns where a file lacks its end-of-file, header, count or
+#     termination record);
+#   - srec_cat makes the same raw binary of both, and so does objcopy (GNU
+#     binutils) from either; srec_cmp finds them equal
 #     (holes included), and finds byte lane i of the images equal to block i's
 #     .dat file read as $readmemh data;
 #   - the README's conversions of the Intel HEX image (raw binary, a
@@ -23,7 +26,7 @@ module=$4
 testbench=$5
 sim_max_width=18
 
-for tool in srec_info srec_cat srec_cmp iverilog vvp od; do
+for tool in srec_info srec_cat srec_cmp objcopy iverilog vvp od; do
     if ! command -v $tool >/dev/null 2>&1; then
         echo "$tool is missing: run sh scripts/setup.sh test"
         exit 1
@@ -67,21 +70,15 @@ awk -v w="$word_bytes" '
       for (k = 0; k < w; k++)
           print a * w + k, hex(substr($2, 15 - 2 * k, 2)) }' words.txt > bytes.txt
 
-# srec_info: rc 0 and no message but the warnings about the records that seqc
-# never writes (end of file, header, start address). Its messages are wrapped
-# at 80 columns; the continuation lines are joined first.
+# srec_info: rc 0, nothing on standard error and no warning in its report.
 for image in "$hex -Intel" "$srec -Motorola"; do
     # shellcheck disable=SC2086
-    if ! srec_info $image > /dev/null 2> info.err; then
+    if ! srec_info $image > info.out 2> info.err; then
         fail "srec_info failed on ${image% *}:"
-        cat info.err
     fi
-    awk '/^    / { sub(/^ +/, ""); text = text " " $0; next }
-         { if (NR > 1) print text; text = $0 }
-         END { if (NR > 0) print text }' info.err > info.txt
-    if grep -v -e 'warning: no end-of-file record' -e 'warning: no header record' \
-        -e 'warning: no execution start address record' info.txt; then
-        fail "srec_info reported the lines above on ${image% *}"
+    if [ -s info.err ] || grep -qi warning info.out; then
+        fail "srec_info is not silent on ${image% *}:"
+        cat info.err info.out
     fi
 done
 
@@ -92,6 +89,11 @@ srec_cat "$srec" -Motorola -o srec.bin -binary 2> /dev/null ||
     fail "srec_cat could not convert $srec to binary"
 cmp "${project}_instr_ram.bin" srec.bin || fail "the binaries of $hex and $srec differ"
 srec_cmp "$hex" -Intel "$srec" -Motorola 2> /dev/null || fail "srec_cmp: $hex and $srec differ"
+# objcopy's binary begins at the lowest address, 0 in every image here.
+objcopy -I ihex -O binary "$hex" objcopy_hex.bin || fail "objcopy could not read $hex"
+objcopy -I srec -O binary "$srec" objcopy_srec.bin || fail "objcopy could not read $srec"
+cmp objcopy_hex.bin "${project}_instr_ram.bin" || fail "objcopy's binary of $hex differs from srec_cat's"
+cmp objcopy_srec.bin "${project}_instr_ram.bin" || fail "objcopy's binary of $srec differs from srec_cat's"
 while read -r address value; do
     got=$(od -An -tu1 -j "$address" -N 1 "${project}_instr_ram.bin" | tr -d ' ')
     [ "$got" = "$value" ] || fail "binary: byte address $address holds '$got', the listing has $value"

@@ -2,10 +2,12 @@
 //
 //   image_check PREFIX
 //
-// Reads PREFIX_instr_ram.hex (Intel HEX: data records, type 00, and
-// Extended Linear Address records, type 04) and PREFIX_instr_ram.srec (S2 and
-// S3 records), checks the syntax and checksum of every record, and rebuilds
-// the byte image of each file. The two images must be equal, every data
+// Reads PREFIX_instr_ram.hex (Intel HEX: data records, type 00, Extended
+// Linear Address records, type 04, and the end-of-file record, type 01, last)
+// and PREFIX_instr_ram.srec (the header record S0 first, S2 and S3 data
+// records, the count record S5 or S6 that matches their number, and the
+// termination record last: S7 after S3 records, else S8), checks the syntax
+// and checksum of every record, and rebuilds the byte image of each file. The two images must be equal, every data
 // record must carry one word (2, 4 or 8 bytes) at a multiple of the word
 // size, S3 must appear only where the address does not fit S2, and a type 04
 // record only where the upper address bits change. Then, for every RAM block
@@ -129,6 +131,7 @@ Image read_hex(const std::string &file, const std::vector<std::string> &lines)
 {
     Image image;
     uint64_t upper = 0;
+    bool ended = false; // the end-of-file record was read
     for (std::size_t i = 0; i < lines.size(); i++) {
         const int n = static_cast<int>(i + 1);
         const std::string &line = lines[i];
@@ -149,8 +152,16 @@ Image read_hex(const std::string &file, const std::vector<std::string> &lines)
             problem(file, n, "wrong checksum");
         const uint64_t address = r[1] * 256u + r[2];
         std::vector<unsigned> data(r.begin() + 4, r.end() - 1);
+        if (ended) {
+            problem(file, n, "a record after the end-of-file record");
+            continue;
+        }
         if (r[3] == 0) {
             put_word(file, n, image, (upper << 16) + address, data, 0);
+        } else if (r[3] == 1) {
+            if (!data.empty() || address != 0)
+                problem(file, n, "an end-of-file record needs no data and address 0000");
+            ended = true;
         } else if (r[3] == 4) {
             if (data.size() != 2 || address != 0) {
                 problem(file, n, "an Extended Linear Address record needs 2 data bytes and address 0000");
@@ -161,45 +172,111 @@ Image read_hex(const std::string &file, const std::vector<std::string> &lines)
                 problem(file, n, "an Extended Linear Address record that changes nothing");
             upper = next;
         } else {
-            problem(file, n, "record type " + std::to_string(r[3]) + " where only 00 and 04 belong");
+            problem(file, n, "record type " + std::to_string(r[3]) + " where only 00, 01 and 04 belong");
         }
     }
+    if (!ended)
+        problem(file, static_cast<int>(lines.size()), "no end-of-file record (:00000001ff) at the end");
     return image;
 }
 
-// S-records:  S20800000c0240018127   (S2: count, 24-bit address, data, checksum)
-//             S309010000000240018131 (S3: 32-bit address, only where 24 bits do not do)
+// S-records, in this order:
+//   S0030000fc             the header record (no module name), first
+//   S20800000c0240018127   S2: count, 24-bit address, data, checksum
+//   S309010000000240018131 S3: 32-bit address, only where 24 bits do not do
+//   S5030002fa             the number of data records: S5 (16 bits) or S6 (24)
+//   S804000000fb           the termination record, last: S8, or S7 after S3
+// Returns the record, checked for its syntax, length and checksum; nullopt
+// (reported) if it is none. TYPE is its digit, ADDRESS_BYTES what it gets.
+std::optional<std::vector<unsigned>> srec_record(const std::string &file, int n, const std::string &line,
+                                                 std::size_t &address_bytes)
+{
+    static const std::string address_sizes = "2234?23432"; // per type 0 to 9, ? for none
+    std::optional<std::vector<unsigned>> b;
+    if (line.size() < 4 || line[0] != 'S' || line[1] < '0' || line[1] > '9' || line[1] == '4' ||
+        !(b = hex_bytes(line.substr(2)))) {
+        problem(file, n, "not an S-record: " + line);
+        return std::nullopt;
+    }
+    address_bytes = static_cast<std::size_t>(address_sizes[static_cast<std::size_t>(line[1] - '0')] - '0');
+    const std::vector<unsigned> &r = *b;
+    if (r.size() != r[0] + 1u || r.size() < address_bytes + 2) {
+        problem(file, n, "the record length does not match the record");
+        return std::nullopt;
+    }
+    unsigned sum = 0;
+    for (std::size_t k = 0; k + 1 < r.size(); k++)
+        sum += r[k];
+    if ((~sum & 0xffu) != r.back())
+        problem(file, n, "wrong checksum");
+    return b;
+}
+
+// The address (or count) field of record R with ADDRESS_BYTES bytes.
+uint64_t srec_address(const std::vector<unsigned> &r, std::size_t address_bytes)
+{
+    uint64_t address = 0;
+    for (std::size_t k = 1; k <= address_bytes; k++)
+        address = address * 256 + r[k];
+    return address;
+}
+
 Image read_srec(const std::string &file, const std::vector<std::string> &lines)
 {
     Image image;
+    uint64_t data_records = 0;
+    bool s3 = false, counted = false, ended = false;
+    if (lines.empty() || lines[0].rfind("S0", 0) != 0)
+        problem(file, 1, "no header record (S0) first");
     for (std::size_t i = 0; i < lines.size(); i++) {
         const int n = static_cast<int>(i + 1);
-        const std::string &line = lines[i];
-        std::optional<std::vector<unsigned>> b;
-        if (line.size() < 4 || line[0] != 'S' || (line[1] != '2' && line[1] != '3') ||
-            !(b = hex_bytes(line.substr(2)))) {
-            problem(file, n, "not an S2 or S3 record: " + line);
+        std::size_t address_bytes = 0;
+        const auto b = srec_record(file, n, lines[i], address_bytes);
+        if (!b)
             continue;
-        }
         const std::vector<unsigned> &r = *b;
-        const std::size_t address_bytes = line[1] == '2' ? 3 : 4;
-        if (r.size() != r[0] + 1u || r.size() < address_bytes + 2) {
-            problem(file, n, "the record length does not match the record");
-            continue;
+        const char type = lines[i][1];
+        const uint64_t address = srec_address(r, address_bytes);
+        if (ended) {
+            problem(file, n, "a record after the termination record");
+        } else if (type == '0') {
+            if (i != 0 || r.size() != 4 || address != 0)
+                problem(file, n, "a header record other than S0030000fc first");
+        } else if (type == '2' || type == '3') {
+            if (counted)
+                problem(file, n, "a data record after the count record");
+            if (type == '3' && address <= 0xffffff)
+                problem(file, n, "an S3 record for an address that fits S2");
+            s3 = s3 || type == '3';
+            data_records++;
+            std::vector<unsigned> data(r.begin() + 1, r.end() - 1);
+            put_word(file, n, image, address, data, address_bytes);
+        } else if (type == '5' || type == '6') {
+            if (counted || r.size() != address_bytes + 2)
+                problem(file, n, "a second count record, or one with data");
+            else if (address != data_records)
+                problem(file, n,
+                        "a count of " + std::to_string(address) + " where the file holds " +
+                            std::to_string(data_records) + " data records");
+            else if ((type == '5') != (data_records <= 0xffff))
+                problem(file, n,
+                        "an S" + std::string(1, type) + " count record for " + std::to_string(data_records) +
+                            " records");
+            counted = true;
+        } else if (type == '7' || type == '8') {
+            if ((type == '7') != s3 || r.size() != address_bytes + 2 || address != 0)
+                problem(file, n,
+                        std::string("a termination record other than ") +
+                            (s3 ? "S70500000000fa, after S3 records" : "S804000000fb"));
+            ended = true;
+        } else {
+            problem(file, n, std::string("an S") + type + " record where seqc writes none");
         }
-        unsigned sum = 0;
-        for (std::size_t k = 0; k + 1 < r.size(); k++)
-            sum += r[k];
-        if ((~sum & 0xffu) != r.back())
-            problem(file, n, "wrong checksum");
-        uint64_t address = 0;
-        for (std::size_t k = 1; k <= address_bytes; k++)
-            address = address * 256 + r[k];
-        if (address_bytes == 4 && address <= 0xffffff)
-            problem(file, n, "an S3 record for an address that fits S2");
-        std::vector<unsigned> data(r.begin() + 1, r.end() - 1);
-        put_word(file, n, image, address, data, address_bytes);
     }
+    if (!counted && data_records <= 0xffffff)
+        problem(file, static_cast<int>(lines.size()), "no count record (S5 or S6) after the data records");
+    if (!ended)
+        problem(file, static_cast<int>(lines.size()), "no termination record (S7 or S8) at the end");
     return image;
 }
 

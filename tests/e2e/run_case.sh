@@ -11,6 +11,8 @@
 #   expected/status  expected exit status (default 0)
 #   expected/files/  every file the run must write, exactly; no other file may appear
 #   expected/some    if present, files the run writes beyond expected/files/ are not checked
+#   expected/ends/   files the run must write whose last bytes alone are given (for
+#                    files too large to keep whole): the file must end with them
 #
 # A new case holds expected/some and, in expected/files/, only the files it is
 # about.
@@ -115,6 +117,22 @@ if [ -d "$case_dir/expected/files" ]; then
     done
 fi
 
+# Files whose end alone is given: the same number of bytes at the file's end.
+if [ -d "$case_dir/expected/ends" ]; then
+    for f in "$case_dir/expected/ends"/*; do
+        [ -e "$f" ] || continue
+        name=$(basename "$f")
+        if [ ! -f "$work/$name" ]; then
+            echo "missing output file $name"
+            failed=1
+        elif ! tail -c "$(wc -c < "$f")" "$work/$name" | cmp -s - "$f"; then
+            echo "output file $name does not end as expected/ends/$name; its end:"
+            tail -n "$(wc -l < "$f")" "$work/$name"
+            failed=1
+        fi
+    done
+fi
+
 # No file beyond the inputs and the expected ones.
 if [ ! -f "$case_dir/expected/some" ]; then
     for f in "$work"/* ; do
@@ -122,6 +140,7 @@ if [ ! -f "$case_dir/expected/some" ]; then
         name=$(basename "$f")
         grep -qxF "$name" "$work/.inputs" && continue
         [ -f "$case_dir/expected/files/$name" ] && continue
+        [ -f "$case_dir/expected/ends/$name" ] && continue
         echo "unexpected output file $name"
         failed=1
     done

@@ -307,11 +307,27 @@ TEST_F(OutputTest, ListingNowInFile)
 
 // ---------------------------------------------------------------- images
 
+// The framing records, worked out by hand: the Intel HEX end-of-file record
+// (count 00, address 0000, type 01: checksum 0x100 - 1 = ff); the S-record
+// header (length 03, address 0000: checksum ~03 = fc) and the termination
+// records S8 (length 04, start address 000000: ~04 = fb) and S7 (length 05,
+// 00000000: ~05 = fa).
+constexpr const char *hex_end = ":00000001ff\n";
+constexpr const char *srec_head = "S0030000fc\n";
+constexpr const char *srec_s8 = "S804000000fb\n";
+
+// An S-record file of one S2 record DATA: header, DATA, the count 1
+// (~(03 + 00 + 01) = fb) and S8.
+std::string srec_of_one(const std::string &data)
+{
+    return std::string(srec_head) + data + "S5030001fb\n" + srec_s8;
+}
+
 TEST_F(OutputTest, DefaultConfigurationExample)
 {
     run({example(3, 4)});
-    EXPECT_EQ(read_file("proj_instr_ram.srec"), "S20800000c0240018127\n");
-    EXPECT_EQ(read_file("proj_instr_ram.hex"), ":04000c00024001812c\n");
+    EXPECT_EQ(read_file("proj_instr_ram.srec"), srec_of_one("S20800000c0240018127\n"));
+    EXPECT_EQ(read_file("proj_instr_ram.hex"), std::string(":04000c00024001812c\n") + hex_end);
     const char *bytes[] = {"02", "40", "01", "81"};
     for (int i = 0; i < 4; ++i) {
         std::string b = "proj_instr_ram_block_" + std::to_string(i);
@@ -331,8 +347,8 @@ TEST_F(OutputTest, Width16)
 {
     set("__iram_slave_data_width", 16);
     run({example(3, 4)});
-    EXPECT_EQ(read_file("proj_instr_ram.srec"), "S2060000060240b1\n");
-    EXPECT_EQ(read_file("proj_instr_ram.hex"), ":020006000240b6\n");
+    EXPECT_EQ(read_file("proj_instr_ram.srec"), srec_of_one("S2060000060240b1\n"));
+    EXPECT_EQ(read_file("proj_instr_ram.hex"), std::string(":020006000240b6\n") + hex_end);
     EXPECT_EQ(lines_of(read_file("proj_instr_ram_block_3.dat")).back(), "81");
 }
 
@@ -340,8 +356,8 @@ TEST_F(OutputTest, Width64)
 {
     set("__iram_slave_data_width", 64);
     run({example(3, 4)});
-    EXPECT_EQ(read_file("proj_instr_ram.srec"), "S20c000018024001810000000017\n");
-    EXPECT_EQ(read_file("proj_instr_ram.hex"), ":0800180002400181000000001c\n");
+    EXPECT_EQ(read_file("proj_instr_ram.srec"), srec_of_one("S20c000018024001810000000017\n"));
+    EXPECT_EQ(read_file("proj_instr_ram.hex"), std::string(":0800180002400181000000001c\n") + hex_end);
 }
 
 TEST_F(OutputTest, Width64WithEightBlocksAndWideWord)
@@ -367,21 +383,22 @@ TEST_F(OutputTest, Width64WithEightBlocksAndWideWord)
     char expected[64];
     std::snprintf(expected, sizeof expected,
                   ":080000001122334"
-                  "4efbe3412%02x\n",
+                  "4efbe3412%02x\n:00000001ff\n",
                   (256 - sum % 256) % 256);
     EXPECT_EQ(read_file("proj_instr_ram.hex"), expected);
-    EXPECT_EQ(read_file("proj_instr_ram.srec").substr(0, 26), "S20c0000001122334"
-                                                              "4efbe3412");
+    EXPECT_EQ(read_file("proj_instr_ram.srec").substr(11, 26), "S20c0000001122334"
+                                                               "4efbe3412");
 }
 
-TEST_F(OutputTest, UnrecognisedWidthCreatesEmptyImages)
+// No data records, but the framing all the same: count 0 (~03 = fc) and S8.
+constexpr const char *srec_empty = "S0030000fc\nS5030000fc\nS804000000fb\n";
+
+TEST_F(OutputTest, UnrecognisedWidthCreatesFramedImagesWithoutRecords)
 {
     set("__iram_slave_data_width", 8);
     run({example(0, 1), example(1, 2)});
-    EXPECT_TRUE(fs::exists("proj_instr_ram.hex"));
-    EXPECT_TRUE(fs::exists("proj_instr_ram.srec"));
-    EXPECT_EQ(read_file("proj_instr_ram.hex"), "");
-    EXPECT_EQ(read_file("proj_instr_ram.srec"), "");
+    EXPECT_EQ(read_file("proj_instr_ram.hex"), hex_end);
+    EXPECT_EQ(read_file("proj_instr_ram.srec"), srec_empty);
     EXPECT_EQ(read_file("proj_instr_ram_block_0.dat"), "@00000000\n02\n02\n");
 }
 
@@ -391,14 +408,14 @@ TEST_F(OutputTest, NoBlocks)
     run({example(3, 4)});
     EXPECT_FALSE(fs::exists("proj_instr_ram_block_0.dat"));
     EXPECT_FALSE(fs::exists("proj_instr_ram_block_0.mif"));
-    EXPECT_EQ(read_file("proj_instr_ram.hex"), ":04000c00024001812c\n");
+    EXPECT_EQ(read_file("proj_instr_ram.hex"), std::string(":04000c00024001812c\n") + hex_end);
 }
 
 TEST_F(OutputTest, TwoBlocksGetOnlyBytesZeroAndOne)
 {
     set("__n_8bit_ram_chunks", 2);
     run({example(0, 1)});
-    EXPECT_EQ(read_file("proj_instr_ram.srec"), "S2080000000240018133\n");
+    EXPECT_EQ(read_file("proj_instr_ram.srec"), srec_of_one("S2080000000240018133\n"));
     EXPECT_EQ(read_file("proj_instr_ram_block_0.dat"), "@00000000\n02\n");
     EXPECT_EQ(read_file("proj_instr_ram_block_1.dat"), "@00000000\n40\n");
     EXPECT_FALSE(fs::exists("proj_instr_ram_block_2.dat"));
@@ -454,31 +471,56 @@ TEST_F(OutputTest, IntelHexExtendedLinearAddress)
               ":020000040010ea\n"     // 0x40000 x 4 = 0x100000
               ":040000000240018138\n"
               ":020000040000fa\n" // back to 0
-              ":040000000240018138\n");
+              ":040000000240018138\n"
+              ":00000001ff\n");
 }
 
 TEST_F(OutputTest, IntelHexExtendedLinearAddressWidth16And64)
 {
     set("__iram_slave_data_width", 16);
     run({example(0x7fff), example(0x8000)});
-    EXPECT_EQ(read_file("proj_instr_ram.hex"), ":02fffe000240bf\n:020000040001f9\n:020000000240bc\n");
+    EXPECT_EQ(read_file("proj_instr_ram.hex"),
+              ":02fffe000240bf\n:020000040001f9\n:020000000240bc\n:00000001ff\n");
     symtab_init();
     set("__iram_slave_data_width", 64);
     run({example(0x1fff), example(0x2000), example(-1)});
     EXPECT_EQ(read_file("proj_instr_ram.hex"),
               ":08fff80002400181000000003d\n:020000040001f9\n:08000000024001810000000034\n"
-              ":02000004fffffc\n:08fff80002400181000000003d\n"); // -1 x 8 = 0xfffffff8
+              ":02000004fffffc\n:08fff80002400181000000003d\n" // -1 x 8 = 0xfffffff8
+              ":00000001ff\n");
 }
 
 TEST_F(OutputTest, SRecordS2ToS3)
 {
     run({example(0x3fffff), example(0x400000), example(0x400001), example(-1), example(0x40000000)});
     EXPECT_EQ(read_file("proj_instr_ram.srec"),
+              "S0030000fc\n"
               "S208fffffc0240018139\n"   // last 24-bit byte address
               "S309010000000240018131\n" // 0x1000000
               "S30901000004024001812d\n"
               "S309fffffffc0240018139\n" // -1 x 4 = 0xfffffffc
-              "S2080000000240018133\n"); // 0x40000000 x 4 = 0 mod 2^32
+              "S2080000000240018133\n"   // 0x40000000 x 4 = 0 mod 2^32
+              "S5030005f7\n"             // 5 records: ~(03 + 00 + 05) = f7
+              "S70500000000fa\n");       // an S3 record stands: S7
+}
+
+// The count record takes 16 bits up to 0xffff records, then 24 bits:
+//   0xffff:  ~(03 + ff + ff) = ~01 = fe      S503fffffe
+//   0x10000: ~(04 + 01 + 00 + 00) = fa       S604010000fa
+TEST_F(OutputTest, SRecordCountRecordS5ToS6)
+{
+    set("__n_8bit_ram_chunks", 0);
+    for (int n : {0xffff, 0x10000}) {
+        std::vector<CodeRecord> rs;
+        for (int a = 0; a < n; ++a)
+            rs.push_back(record(0, 0, 0, 0, 0, 0, a, 1));
+        run(rs);
+        auto lines = lines_of(read_file("proj_instr_ram.srec"));
+        ASSERT_EQ(lines.size(), n + 3u);
+        EXPECT_EQ(lines.front(), "S0030000fc");
+        EXPECT_EQ(lines[lines.size() - 2], n == 0xffff ? "S503fffffe" : "S604010000fa");
+        EXPECT_EQ(lines.back(), "S804000000fb");
+    }
 }
 
 // ---------------------------------------------------------------- .mif
@@ -520,8 +562,8 @@ TEST_F(OutputTest, MifWithoutInstructions)
         EXPECT_NE(text.find("seqc"), std::string::npos);
         EXPECT_EQ(read_file("proj_instr_ram_block_" + std::to_string(i) + ".dat"), "@00000000\n");
     }
-    EXPECT_EQ(read_file("proj_instr_ram.hex"), "");
-    EXPECT_EQ(read_file("proj_instr_ram.srec"), "");
+    EXPECT_EQ(read_file("proj_instr_ram.hex"), hex_end);
+    EXPECT_EQ(read_file("proj_instr_ram.srec"), srec_empty);
     EXPECT_EQ(read_file("proj_debug.txt"), listing_header);
 }
 
@@ -593,8 +635,8 @@ TEST_F(OutputTest, OutputRecordWithoutListingReturnsOne)
                    "\n ERROR: Could not open file to write debug info\n");
     EXPECT_EQ(error_count, 1);
     // the images keep only their headers and trailers
-    EXPECT_EQ(read_file("proj_instr_ram.hex"), "");
-    EXPECT_EQ(read_file("proj_instr_ram.srec"), "");
+    EXPECT_EQ(read_file("proj_instr_ram.hex"), hex_end);
+    EXPECT_EQ(read_file("proj_instr_ram.srec"), srec_empty);
     EXPECT_EQ(read_file("proj_instr_ram_block_0.dat"), "@00000000\n");
     auto mif = lines_of(read_file("proj_instr_ram_block_0.mif"));
     ASSERT_EQ(mif.size(), 29u);
@@ -610,7 +652,7 @@ TEST_F(OutputTest, OneImageFailsOthersWritten)
     EXPECT_EQ(out, "\n ERROR: Could not create file proj_instr_ram.hex\n"
                    "\n ERROR: Could not create file proj_instr_ram_block_2.mif\n");
     EXPECT_EQ(error_count, 2);
-    EXPECT_EQ(read_file("proj_instr_ram.srec"), "S20800000c0240018127\n");
+    EXPECT_EQ(read_file("proj_instr_ram.srec"), srec_of_one("S20800000c0240018127\n"));
     EXPECT_EQ(read_file("proj_instr_ram_block_2.dat"), "@00000000\n@00000003\n01\n");
     EXPECT_EQ(lines_of(read_file("proj_instr_ram_block_3.mif")).back(), "END;");
     EXPECT_FALSE(fs::exists("missing_dir"));
@@ -623,7 +665,10 @@ TEST_F(OutputTest, WriteFailureReportedOnceAtClose)
     EXPECT_EQ(out, "\n ERROR: Could not write file proj_instr_ram.hex\n");
     EXPECT_EQ(error_count, 1);
     EXPECT_EQ(read_file("proj_instr_ram.srec"),
-              "S2080000000240018133\nS208000004024001812f\nS208000008024001812b\n");
+              std::string(srec_head) +
+                  "S2080000000240018133\nS208000004024001812f\nS208000008024001812b\n"
+                  "S5030003f9\n" +
+                  srec_s8); // ~(03 + 00 + 03) = f9
 }
 
 TEST_F(OutputTest, WriteFailureOfListingWhileRunning)
@@ -645,8 +690,65 @@ TEST_F(OutputTest, WriteFailureOfListingWhileRunning)
     EXPECT_EQ(during + at_close, "\n ERROR: Could not write file proj_debug.txt\n"
                                  "\n ERROR: Could not write file proj_instr_ram_block_1.mif\n");
     EXPECT_EQ(error_count, 2);
-    EXPECT_EQ(lines_of(read_file("proj_instr_ram.hex")).size(), 5000u);
+    EXPECT_EQ(lines_of(read_file("proj_instr_ram.hex")).size(), 5000u + 1u); // and the end-of-file record
     EXPECT_EQ(lines_of(read_file("proj_instr_ram_block_0.mif")).size(), 29u + 5000u);
+}
+
+// ------------------------------------------------------- removing the images
+
+TEST_F(OutputTest, RemoveImagesTakesBackEveryImageButNotListing)
+{
+    run({example(0, 1)});
+    remove_images();
+    std::vector<std::string> left;
+    for (const auto &e : fs::directory_iterator("."))
+        left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"proj_debug.txt"});
+    remove_images(); // a second time: nothing left to do, nothing reported
+    EXPECT_EQ(error_count, 0);
+}
+
+// Only what the run wrote, where its name still leads to that regular file.
+TEST_F(OutputTest, RemoveImagesLeavesWhatIsNotTheFileWritten)
+{
+    std::ofstream("target.hex") << "kept";
+    fs::create_symlink("target.hex", "proj_instr_ram.hex");        // written through, a link to a file
+    fs::create_symlink("/dev/full", "proj_instr_ram.srec");        // a device
+    fs::create_directory("proj_instr_ram_block_0.dat");            // cannot be created
+    fs::create_symlink("/dev/null", "proj_instr_ram_block_1.dat"); // a device that takes the writes
+    testing::internal::CaptureStdout();
+    openfiles("proj");
+    output_record(example(0, 1));
+    close_outputs();
+    testing::internal::GetCapturedStdout();
+    // Replaced after it was written: the file there now is not the run's.
+    std::ofstream("another.mif") << "another";
+    fs::rename("another.mif", "proj_instr_ram_block_2.mif");
+    remove_images();
+    EXPECT_TRUE(fs::is_symlink("proj_instr_ram.hex"));
+    EXPECT_EQ(read_file("target.hex"), std::string(":040000000240018138\n") + hex_end);
+    EXPECT_TRUE(fs::is_symlink("proj_instr_ram.srec"));
+    EXPECT_TRUE(fs::is_directory("proj_instr_ram_block_0.dat"));
+    EXPECT_TRUE(fs::is_symlink("proj_instr_ram_block_1.dat"));
+    EXPECT_EQ(read_file("proj_instr_ram_block_2.mif"), "another");
+    EXPECT_FALSE(fs::exists("proj_instr_ram_block_2.dat"));
+    EXPECT_FALSE(fs::exists("proj_instr_ram_block_3.mif"));
+    EXPECT_TRUE(fs::exists("/dev/full"));
+}
+
+// Still open (the run ends at once): closed without its trailers, removed.
+TEST_F(OutputTest, RemoveImagesWhileOpen)
+{
+    testing::internal::CaptureStdout();
+    openfiles("proj");
+    output_record(example(0, 1));
+    remove_images();
+    close_outputs();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_FALSE(fs::exists("proj_instr_ram.hex"));
+    EXPECT_FALSE(fs::exists("proj_instr_ram.srec"));
+    EXPECT_FALSE(fs::exists("proj_instr_ram_block_0.mif"));
+    EXPECT_EQ(lines_of(read_file("proj_debug.txt")).size(), 3u);
 }
 
 TEST_F(OutputTest, CloseWithoutOpenIsHarmless)
@@ -690,7 +792,7 @@ TEST_F(OutputTest, ManyRecordsMatchPrintfFormats)
         rs.push_back(r);
     }
     run(rs);
-    std::string srec, hex, mif[4], dat[4];
+    std::string srec = srec_head, hex, mif[4], dat[4];
     char buf[512];
     for (int b = 0; b < 4; ++b)
         dat[b] = "@00000000\n";
@@ -722,8 +824,9 @@ TEST_F(OutputTest, ManyRecordsMatchPrintfFormats)
             dat[b] += buf;
         }
     }
-    EXPECT_EQ(read_file("proj_instr_ram.srec"), srec);
-    EXPECT_EQ(read_file("proj_instr_ram.hex"), hex);
+    // 20000 = 0x4e20 records: ~(03 + 4e + 20) = ~71 = 8e
+    EXPECT_EQ(read_file("proj_instr_ram.srec"), srec + "S5034e208e\n" + srec_s8);
+    EXPECT_EQ(read_file("proj_instr_ram.hex"), hex + hex_end);
     for (int b = 0; b < 4; ++b) {
         std::string name = "proj_instr_ram_block_" + std::to_string(b);
         EXPECT_EQ(read_file(name + ".dat"), dat[b]);
