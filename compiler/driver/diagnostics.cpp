@@ -2,6 +2,7 @@
 #include "driver/diagnostics.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -74,7 +75,8 @@ void diag_warning(const char *file, int line, std::string_view message)
 
 void diag_file_error(const std::string &file, int errno_value)
 {
-    write_line("seqc: error: " + file + ": " + std::strerror(errno_value));
+    // A failure that left no errno is still a failure of input or output.
+    write_line("seqc: error: " + file + ": " + std::strerror(errno_value != 0 ? errno_value : EIO));
 }
 
 void diag_run_warning(std::string_view message)
