@@ -83,7 +83,8 @@ void mask_data(CodeRecord &code, bool given_minus_one)
                          "op_data field; " + std::to_string(code.op_data) + " is written");
     } else {
         const int32_t system = config(Cfg::system_width);
-        if (width > system && system >= 0 && system < 32 && (static_cast<uint32_t>(code.op_data) >> system) != 0)
+        if (width > system && system >= 0 && system < 32 &&
+            (static_cast<uint32_t>(code.op_data) >> system) != 0)
             diag_warning(nullptr, code.line,
                          "the value " + std::to_string(code.op_data) + " reaches past the " +
                              std::to_string(system) + " bits of the op_data field into the out field");

@@ -138,7 +138,8 @@ void check_branch_code(const SymbolEntry *cond)
     const char *reads_as = nullptr;
     std::string what;
     if ((code & negate) != 0)
-        what = "shares bits with the negate code " + std::to_string(negate) + ": the test reads as another one";
+        what =
+            "shares bits with the negate code " + std::to_string(negate) + ": the test reads as another one";
     else if (code == config(Cfg::opcode_branch_creg_zero))
         reads_as = "the CREG test";
     else if (code == config(Cfg::opcode_branch_default_pass))

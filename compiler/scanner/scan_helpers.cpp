@@ -68,7 +68,8 @@ void constant_lost_bits(std::string_view text, int32_t value)
     const bool hex = text.size() > 1 && (text[1] == 'x' || text[1] == 'X');
     std::string_view digits = hex ? text.substr(2) : text;
     digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
-    const bool lost = hex ? digits.size() > 8 : digits.size() > 10 || (digits.size() == 10 && digits > "4294967295");
+    const bool lost =
+        hex ? digits.size() > 8 : digits.size() > 10 || (digits.size() == 10 && digits > "4294967295");
     if (lost)
         diag_warning(nullptr, lineno,
                      "the constant " + std::string(text) + " does not fit 32 bits; " + std::to_string(value) +
@@ -81,7 +82,7 @@ namespace {
 
 const char *comment_file = nullptr; // where the last block comment began
 int comment_line = 0;
-bool comment_reported = false;      // its warning has been written
+bool comment_reported = false; // its warning has been written
 
 } // namespace
 
@@ -97,7 +98,8 @@ void comment_open_at_end()
     if (comment_reported)
         return;
     comment_reported = true;
-    diag_warning(comment_file, comment_line, "the comment opened here is not closed; the rest of the input is part of it");
+    diag_warning(comment_file, comment_line,
+                 "the comment opened here is not closed; the rest of the input is part of it");
 }
 
 // -------------------------------------------------------------------- names
