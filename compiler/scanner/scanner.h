@@ -44,11 +44,11 @@ int decimal_value(const char *text);
 
 // A constant TEXT whose value is 2^32 or more loses its upper bits and gets
 // "the constant 99999999999 does not fit 32 bits; 1215752191 is used"
-// (VALUE being the one used). Only a text of more than 10 characters can.
+// (VALUE being the one used). Only a text of 10 characters or more can.
 void constant_lost_bits(std::string_view text, int32_t value);
 inline void check_constant(std::string_view text, int32_t value)
 {
-    if (text.size() > 10)
+    if (text.size() >= 10)
         constant_lost_bits(text, value);
 }
 
