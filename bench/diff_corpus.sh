@@ -188,7 +188,7 @@ if [ "${STDERR:-}" = summary ]; then
         paste - <(cut -f2- "$work/stderr.all") | sort -t "$(printf '\t')" -k1,1 -s |
         awk -F '\t' '$1 != k { if (k != "") print n "\t" k "\t" e; k = $1; n = 0; e = $2 } { n++ }
                      END { if (k != "") print n "\t" k "\t" e }' |
-        sort -t "$(printf '\t')" -k1,1nr | awk -F '\t' '{ printf "%7d  %s\n         e.g. %s\n", $1, $2, $3 }'
+        sort -t "$(printf '\t')" -k1,1nr | awk -F '\t' '{ printf "%7d  %s\n         e.g. %s\n", $1, $2, substr($3, 1, 200) }'
 fi
 echo "diff_corpus: $ran of $total programs run ($seqc_n seqc, $trace_n seqparse), $diffs with differences"
 [ "$ran" -eq "$total" ] || { echo "diff_corpus: not every program ran" >&2; exit 1; }
