@@ -34,8 +34,10 @@ std::string located(const char *file, int line, int column, const char *kind, st
     return text;
 }
 
+} // namespace
+
 // Whether one more warning may be written; counts the ones held back.
-bool warning_allowed()
+bool diag_count_warning()
 {
     if (warnings_written < max_warning_lines) {
         warnings_written++;
@@ -45,7 +47,10 @@ bool warning_allowed()
     return false;
 }
 
-} // namespace
+void diag_warning_line(const char *file, int line, std::string_view message)
+{
+    write_line(located(file != nullptr ? file : current_file, line, 0, ": warning: ", message));
+}
 
 void diag_set_current_file(const char *name)
 {
@@ -69,8 +74,8 @@ void diag_note(int line, int column, std::string_view message)
 
 void diag_warning(const char *file, int line, std::string_view message)
 {
-    if (warning_allowed())
-        write_line(located(file != nullptr ? file : current_file, line, 0, ": warning: ", message));
+    if (diag_count_warning())
+        diag_warning_line(file, line, message);
 }
 
 void diag_file_error(const std::string &file, int errno_value)
@@ -81,7 +86,7 @@ void diag_file_error(const std::string &file, int errno_value)
 
 void diag_run_warning(std::string_view message)
 {
-    if (warning_allowed())
+    if (diag_count_warning())
         write_line("seqc: warning: " + std::string(message));
 }
 

@@ -24,8 +24,14 @@ const char *diag_current_file();
 void diag_error(int line, int column, std::string_view message);
 // FILE:LINE:COLUMN: note: MESSAGE, under the error it belongs to.
 void diag_note(int line, int column, std::string_view message);
-// FILE:LINE: warning: MESSAGE; FILE null means the current file.
+// FILE:LINE: warning: MESSAGE; FILE null means the current file. Beyond the
+// limit the warning is only counted.
 void diag_warning(const char *file, int line, std::string_view message);
+// The same in two steps, so that a text that costs something to make is made
+// only for a line that is written: count one warning, and if that returns
+// true write its line.
+bool diag_count_warning();
+void diag_warning_line(const char *file, int line, std::string_view message);
 // seqc: error: FILE: REASON, REASON the system's text for ERRNO_VALUE.
 void diag_file_error(const std::string &file, int errno_value);
 // seqc: warning: MESSAGE

@@ -60,10 +60,11 @@ std::string bits_text(int64_t width)
 void mask_code(int32_t &field, int32_t width, const char *name, int line)
 {
     const int32_t cut = mask_to_width(field, width);
-    if (cut != field)
-        diag_warning(nullptr, line,
-                     std::string("the ") + name + " code " + std::to_string(field) + " does not fit the " +
-                         bits_text(width) + name + " field; " + std::to_string(cut) + " is written");
+    if (cut != field && diag_count_warning())
+        diag_warning_line(nullptr, line,
+                          std::string("the ") + name + " code " + std::to_string(field) +
+                              " does not fit the " + bits_text(width) + name + " field; " +
+                              std::to_string(cut) + " is written");
     field = cut;
 }
 
@@ -78,16 +79,17 @@ void mask_data(CodeRecord &code, bool given_minus_one)
     if (given_minus_one) {
         diag_warning(nullptr, code.line, "the value -1 cannot be stored in the op_data field; 0 is written");
     } else if (!fits_signed_or_unsigned(value, width)) {
-        diag_warning(nullptr, code.line,
-                     "the value " + std::to_string(value) + " does not fit the " + bits_text(width) +
-                         "op_data field; " + std::to_string(code.op_data) + " is written");
+        if (diag_count_warning())
+            diag_warning_line(nullptr, code.line,
+                              "the value " + std::to_string(value) + " does not fit the " + bits_text(width) +
+                                  "op_data field; " + std::to_string(code.op_data) + " is written");
     } else {
         const int32_t system = config(Cfg::system_width);
         if (width > system && system >= 0 && system < 32 &&
-            (static_cast<uint32_t>(code.op_data) >> system) != 0)
-            diag_warning(nullptr, code.line,
-                         "the value " + std::to_string(code.op_data) + " reaches past the " +
-                             std::to_string(system) + " bits of the op_data field into the out field");
+            (static_cast<uint32_t>(code.op_data) >> system) != 0 && diag_count_warning())
+            diag_warning_line(nullptr, code.line,
+                              "the value " + std::to_string(code.op_data) + " reaches past the " +
+                                  std::to_string(system) + " bits of the op_data field into the out field");
     }
 }
 
@@ -100,10 +102,10 @@ void check_out(const CodeRecord &code)
                           config(Cfg::opcode_creg_width) + config(Cfg::opcode_stack_width) +
                           config(Cfg::system_width);
     const int bits = static_cast<int>(std::clamp<int64_t>(config(Cfg::dataout_bits), 0, 64 - first));
-    if (!fits_signed_or_unsigned(code.out, bits))
-        diag_warning(nullptr, code.line,
-                     "the out value " + std::to_string(code.out) + " does not fit the " + bits_text(bits) +
-                         "out field");
+    if (!fits_signed_or_unsigned(code.out, bits) && diag_count_warning())
+        diag_warning_line(nullptr, code.line,
+                          "the out value " + std::to_string(code.out) + " does not fit the " +
+                              bits_text(bits) + "out field");
 }
 
 } // namespace

@@ -98,10 +98,12 @@ std::vector<PendingLabel> pending_labels;
 // defined at a.seq:1)"
 void warn_defined_again(const SymbolEntry *label, const Definition &before)
 {
-    diag_warning(nullptr, lineno,
-                 std::string("the label ") + label->name + " is defined again; its address becomes " +
-                     address_text(code_address) + " (it was " + address_text(label->value) + ", defined at " +
-                     before.file + ":" + std::to_string(before.line) + ")");
+    if (!diag_count_warning())
+        return;
+    diag_warning_line(nullptr, lineno,
+                      std::string("the label ") + label->name + " is defined again; its address becomes " +
+                          address_text(code_address) + " (it was " + address_text(label->value) +
+                          ", defined at " + before.file + ":" + std::to_string(before.line) + ")");
 }
 
 // The statement that follows labels with an ORG line after them: each one
@@ -110,12 +112,13 @@ void warn_defined_again(const SymbolEntry *label, const Definition &before)
 void check_labels_before_org()
 {
     for (const PendingLabel &p : pending_labels) {
-        if (!p.before_org || p.label->type != ADR_LABEL || p.label->value == code_address)
+        if (!p.before_org || p.label->type != ADR_LABEL || p.label->value == code_address ||
+            !diag_count_warning())
             continue;
-        diag_warning(p.where.file, p.where.line,
-                     std::string("the label ") + p.label->name + " stands before an ORG line: it is " +
-                         address_text(p.label->value) + ", the next instruction is at " +
-                         address_text(code_address));
+        diag_warning_line(p.where.file, p.where.line,
+                          std::string("the label ") + p.label->name + " stands before an ORG line: it is " +
+                              address_text(p.label->value) + ", the next instruction is at " +
+                              address_text(code_address));
     }
     pending_labels.clear();
 }

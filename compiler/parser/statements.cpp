@@ -135,21 +135,18 @@ const char branch_compare_message[] = "BRANCH conditions can only be compared ag
 void check_branch_code(const SymbolEntry *cond)
 {
     const int32_t code = cond->value, negate = config(Cfg::opcode_branch_negate);
-    const char *reads_as = nullptr;
-    std::string what;
-    if ((code & negate) != 0)
-        what =
-            "shares bits with the negate code " + std::to_string(negate) + ": the test reads as another one";
-    else if (code == config(Cfg::opcode_branch_creg_zero))
-        reads_as = "the CREG test";
-    else if (code == config(Cfg::opcode_branch_default_pass))
-        reads_as = "an unconditional instruction";
-    else
+    const bool shares = (code & negate) != 0;
+    const bool creg_test = code == config(Cfg::opcode_branch_creg_zero);
+    if (!shares && !creg_test && code != config(Cfg::opcode_branch_default_pass))
         return;
-    if (reads_as != nullptr)
-        what = std::string("is the code of ") + reads_as;
-    diag_warning(nullptr, lineno,
-                 std::string(cond->name) + " has the code " + std::to_string(code) + ", which " + what);
+    if (!diag_count_warning())
+        return;
+    const std::string what = shares ? "shares bits with the negate code " + std::to_string(negate) +
+                                          ": the test reads as another one"
+                             : creg_test ? std::string("is the code of the CREG test")
+                                         : std::string("is the code of an unconditional instruction");
+    diag_warning_line(nullptr, lineno,
+                      std::string(cond->name) + " has the code " + std::to_string(code) + ", which " + what);
 }
 
 } // namespace

@@ -70,10 +70,10 @@ void constant_lost_bits(std::string_view text, int32_t value)
     digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
     const bool lost =
         hex ? digits.size() > 8 : digits.size() > 10 || (digits.size() == 10 && digits > "4294967295");
-    if (lost)
-        diag_warning(nullptr, lineno,
-                     "the constant " + std::string(text) + " does not fit 32 bits; " + std::to_string(value) +
-                         " is used");
+    if (lost && diag_count_warning())
+        diag_warning_line(nullptr, lineno,
+                          "the constant " + std::string(text) + " does not fit 32 bits; " +
+                              std::to_string(value) + " is used");
 }
 
 // ----------------------------------------------------------------- comments
