@@ -98,14 +98,6 @@ void diag_finish()
     write_line("seqc: warning: " + std::to_string(warnings_held) + " more warnings not shown");
 }
 
-void diag_reset()
-{
-    warnings_written = 0;
-    warnings_held = 0;
-    finished = false;
-    current_file = "";
-}
-
 bool fits_signed_or_unsigned(int64_t value, int bits)
 {
     if (bits >= 64)

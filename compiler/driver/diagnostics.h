@@ -39,8 +39,6 @@ void diag_run_warning(std::string_view message);
 // At the end of the run: "seqc: warning: N more warnings not shown" when
 // warnings were held back. Writes it once.
 void diag_finish();
-// Forget the warnings counted so far (tests).
-void diag_reset();
 
 // Whether VALUE fits BITS bits as a signed or as an unsigned number (64 or
 // more: always; below 1: only 0).

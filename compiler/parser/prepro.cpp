@@ -103,7 +103,8 @@ void warn_defined_again(const SymbolEntry *label, const Definition &before)
     diag_warning_line(nullptr, lineno,
                       std::string("the label ") + label->name + " is defined again; its address becomes " +
                           address_text(code_address) + " (it was " + address_text(label->value) +
-                          ", defined at " + before.file + ":" + std::to_string(before.line) + ")");
+                          ", defined at " + (before.file != nullptr ? before.file : "") + ":" +
+                          std::to_string(before.line) + ")");
 }
 
 // The statement that follows labels with an ORG line after them: each one
