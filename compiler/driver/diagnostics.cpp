@@ -98,17 +98,6 @@ void diag_finish()
     write_line("seqc: warning: " + std::to_string(warnings_held) + " more warnings not shown");
 }
 
-bool fits_signed_or_unsigned(int64_t value, int bits)
-{
-    if (bits >= 64)
-        return true;
-    if (bits < 1)
-        return value == 0;
-    if (value >= 0)
-        return (static_cast<uint64_t>(value) >> bits) == 0;
-    return (value >> (bits - 1)) == -1;
-}
-
 // Levenshtein distance with two rows, given up once every entry of a row
 // exceeds LIMIT.
 int edit_distance(std::string_view a, std::string_view b, int limit)

@@ -42,7 +42,16 @@ void diag_finish();
 
 // Whether VALUE fits BITS bits as a signed or as an unsigned number (64 or
 // more: always; below 1: only 0).
-bool fits_signed_or_unsigned(int64_t value, int bits);
+inline bool fits_signed_or_unsigned(int64_t value, int bits)
+{
+    if (bits >= 64)
+        return true;
+    if (bits < 1)
+        return value == 0;
+    if (value >= 0)
+        return (static_cast<uint64_t>(value) >> bits) == 0;
+    return (value >> (bits - 1)) == -1;
+}
 
 // The fewest insertions, deletions and substitutions that make A into B, or
 // LIMIT + 1 when it is more than LIMIT.

@@ -55,16 +55,48 @@ std::string bits_text(int64_t width)
     return std::to_string(width) + "-bit ";
 }
 
-// Cut a code field to WIDTH bits; a code that this changes gets
-// "the stack code 10 does not fit the 3-bit stack field; 2 is written".
+// The warnings themselves, kept out of the path of an instruction that
+// fits: "the stack code 10 does not fit the 3-bit stack field; 2 is written".
+[[gnu::cold, gnu::noinline]] void warn_code_cut(const char *name, int32_t code, int32_t width, int32_t cut,
+                                                int line)
+{
+    if (diag_count_warning())
+        diag_warning_line(nullptr, line,
+                          std::string("the ") + name + " code " + std::to_string(code) +
+                              " does not fit the " + bits_text(width) + name + " field; " +
+                              std::to_string(cut) + " is written");
+}
+
+[[gnu::cold, gnu::noinline]] void warn_data_cut(int32_t value, int32_t width, int32_t cut, int line)
+{
+    if (diag_count_warning())
+        diag_warning_line(nullptr, line,
+                          "the value " + std::to_string(value) + " does not fit the " + bits_text(width) +
+                              "op_data field; " + std::to_string(cut) + " is written");
+}
+
+[[gnu::cold, gnu::noinline]] void warn_data_reach(int32_t written, int32_t system, int line)
+{
+    if (diag_count_warning())
+        diag_warning_line(nullptr, line,
+                          "the value " + std::to_string(written) + " reaches past the " +
+                              std::to_string(system) + " bits of the op_data field into the out field");
+}
+
+[[gnu::cold, gnu::noinline]] void warn_out(int64_t out, int bits, int line)
+{
+    if (diag_count_warning())
+        diag_warning_line(nullptr, line,
+                          "the out value " + std::to_string(out) + " does not fit the " + bits_text(bits) +
+                              "out field");
+}
+
+// Cut a code field to WIDTH bits, with a warning where that changes it.
 void mask_code(int32_t &field, int32_t width, const char *name, int line)
 {
     const int32_t cut = mask_to_width(field, width);
-    if (cut != field && diag_count_warning())
-        diag_warning_line(nullptr, line,
-                          std::string("the ") + name + " code " + std::to_string(field) +
-                              " does not fit the " + bits_text(width) + name + " field; " +
-                              std::to_string(cut) + " is written");
+    if (cut != field) [[unlikely]]
+        warn_code_cut(name, field, width, cut, line);
     field = cut;
 }
 
@@ -76,20 +108,14 @@ void mask_data(CodeRecord &code, bool given_minus_one)
     const int32_t width = config(Cfg::opcode_data_width);
     const int32_t value = code.op_data;
     code.op_data = mask_to_width(value, width);
-    if (given_minus_one) {
+    if (given_minus_one) [[unlikely]] {
         diag_warning(nullptr, code.line, "the value -1 cannot be stored in the op_data field; 0 is written");
-    } else if (!fits_signed_or_unsigned(value, width)) {
-        if (diag_count_warning())
-            diag_warning_line(nullptr, code.line,
-                              "the value " + std::to_string(value) + " does not fit the " + bits_text(width) +
-                                  "op_data field; " + std::to_string(code.op_data) + " is written");
-    } else {
+    } else if (!fits_signed_or_unsigned(value, width)) [[unlikely]] {
+        warn_data_cut(value, width, code.op_data, code.line);
+    } else if (width > config(Cfg::system_width)) {
         const int32_t system = config(Cfg::system_width);
-        if (width > system && system >= 0 && system < 32 &&
-            (static_cast<uint32_t>(code.op_data) >> system) != 0 && diag_count_warning())
-            diag_warning_line(nullptr, code.line,
-                              "the value " + std::to_string(code.op_data) + " reaches past the " +
-                                  std::to_string(system) + " bits of the op_data field into the out field");
+        if (system >= 0 && system < 32 && (static_cast<uint32_t>(code.op_data) >> system) != 0)
+            warn_data_reach(code.op_data, system, code.line);
     }
 }
 
@@ -102,10 +128,8 @@ void check_out(const CodeRecord &code)
                           config(Cfg::opcode_creg_width) + config(Cfg::opcode_stack_width) +
                           config(Cfg::system_width);
     const int bits = static_cast<int>(std::clamp<int64_t>(config(Cfg::dataout_bits), 0, 64 - first));
-    if (!fits_signed_or_unsigned(code.out, bits) && diag_count_warning())
-        diag_warning_line(nullptr, code.line,
-                          "the out value " + std::to_string(code.out) + " does not fit the " +
-                              bits_text(bits) + "out field");
+    if (!fits_signed_or_unsigned(code.out, bits)) [[unlikely]]
+        warn_out(code.out, bits, code.line);
 }
 
 } // namespace
