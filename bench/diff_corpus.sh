@@ -24,6 +24,10 @@
 #              the results then hold both runs of every program that differs
 #              (results/run.ID/base and results/run.ID/new: stdout, stderr,
 #              status and the run folder), for a closer look
+#   STDERR     "summary": compare everything but standard error, and summarise
+#              the lines of standard error that the new build writes beyond
+#              the base's, by kind (names and numbers in them made alike),
+#              with one example each; for a change that adds diagnostics
 #
 # Prints the first differences and a summary line; exits 1 on any difference.
 set -euo pipefail
@@ -72,7 +76,14 @@ if [ "${1:-}" = --one ]; then
         (cd "$work/$side/run" && find . -printf '%y %p\n' | sort) >"$work/$side/listing"
     done
     report=
-    for part in status stdout stderr listing; do
+    parts="status stdout stderr listing"
+    if [ "${STDERR:-}" = summary ]; then
+        parts="status stdout listing"
+        # The new lines, each with the program it came from.
+        grep -vxF -f "$work/base/stderr" "$work/new/stderr" 2>/dev/null | sed "s|^|$case_path\t|" \
+            >"$results/stderr.$id" || true
+    fi
+    for part in $parts; do
         cmp -s "$work/base/$part" "$work/new/$part" || report+="$part differs; "
     done
     if ! d=$(diff -r --no-dereference -q "$work/base/run" "$work/new/run" 2>&1); then
@@ -170,6 +181,22 @@ seqc_n=$(grep -c '^seqc ' "$list" || true)
 trace_n=$(grep -c '^trace ' "$list" || true)
 if [ "$diffs" -gt 0 ]; then
     find "$work/results" -name 'diff.*' | sort | head -10 | xargs cat
+fi
+if [ "${STDERR:-}" = summary ]; then
+    # One line per kind: the count, the kind, and one line of that kind.
+    find "$work/results" -name 'stderr.*' -exec cat {} + >"$work/stderr.all"
+    with=$(find "$work/results" -name 'stderr.*' -size +0 | wc -l)
+    echo "== new lines on standard error: $(wc -l <"$work/stderr.all") in $with programs, by kind"
+    cut -f2- "$work/stderr.all" | sed -E \
+        -e 's/^[^ ]*:[0-9]+(:[0-9]+)?: //' -e 's/^seqc: //' \
+        -e 's/^(error: )[^ ]+: /\1FILE: /' \
+        -e 's/(symbol|label|constant|mean) [^ ;?]+/\1 X/g' \
+        -e 's/^(warning: )[^ ]+ (has the code|is no configuration)/\1X \2/' \
+        -e 's/0x[0-9a-fA-F]+/N/g' -e 's/-?[0-9]+/N/g' -e 's/defined at [^ )]+/defined at F/' |
+        paste - <(cut -f2- "$work/stderr.all") | sort -t "$(printf '\t')" -k1,1 -s |
+        awk -F '\t' '$1 != k { if (k != "") print n "\t" k "\t" e; k = $1; n = 0; e = $2 } { n++ }
+                     END { if (k != "") print n "\t" k "\t" e }' |
+        sort -t "$(printf '\t')" -k1,1nr | awk -F '\t' '{ printf "%7d  %s\n         e.g. %s\n", $1, $2, substr($3, 1, 200) }'
 fi
 echo "diff_corpus: $ran of $total programs run ($seqc_n seqc, $trace_n seqparse), $diffs with differences"
 [ "$ran" -eq "$total" ] || { echo "diff_corpus: not every program ran" >&2; exit 1; }

@@ -32,8 +32,9 @@ refs() { awk '/refs:/ { gsub(",", "", $NF); print $NF }' "$1"; }
 cd "$work/out"
 valgrind --tool=callgrind --callgrind-out-file="$work/all.out" "$seqc" "${srcs[@]}" >/dev/null 2>"$work/all.err"
 rm -f ./*
+# The last file's error ends the run with status 1, as intended.
 valgrind --tool=callgrind --callgrind-out-file="$work/pre.out" "$seqc" "${srcs[@]}" "$work/stop.seq" \
-    >/dev/null 2>"$work/pre.err"
+    >/dev/null 2>"$work/pre.err" || true
 writers=$(callgrind_annotate --inclusive=yes "$work/all.out" 2>/dev/null |
     awk '/output_record\(CodeRecord/ { gsub(",", "", $1); print $1; exit }')
 awk -v all="$(refs "$work/all.err")" -v pre="$(refs "$work/pre.err")" -v w="${writers:-0}" -v n="$n" 'BEGIN {

@@ -4,10 +4,12 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "driver/diagnostics.h"
 #include "driver/errors.h"
 #include "driver/symtab.h"
 #include "output/output.h"
@@ -30,8 +32,10 @@ std::string first_opened_file; // the first input file that could be opened, for
 FILE *open_source(const char *name)
 {
     struct stat st;
-    if (stat(name, &st) == 0 && S_ISDIR(st.st_mode))
+    if (stat(name, &st) == 0 && S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
         return nullptr;
+    }
     return std::fopen(name, "r");
 }
 
@@ -124,12 +128,14 @@ extern "C" int yywrap()
         FILE *f = open_source(name);
         if (!f) {
             // An input that is missing is an error: a program without it is not the program.
+            diag_file_error(name, errno);
             std::printf("\n\n*********** could not open file %s *************\n\n", name);
             error_count++;
             continue;
         }
         yyin = f;
         lineno = 1;
+        diag_set_current_file(name);
         if (first_opened_file.empty())
             first_opened_file = name;
         source_start(f);

@@ -2,12 +2,14 @@
 // to entry so that lookups do not walk the table.
 #include "driver/symtab.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <string>
 
+#include "driver/diagnostics.h"
 #include "driver/errors.h"
 #include "output/output.h"
 #include "gram.tab.hh"
@@ -164,6 +166,7 @@ SymbolEntry *symlook(std::string_view name)
         return &symtab[name_index[slot] - 1];
     if (used == SYMTAB_SIZE) {
         yyerror("Too many symbols");
+        diag_finish();
         fflush(stdout);
         // The run ends here; images the compile pass began are not its result.
         remove_images();
@@ -173,6 +176,40 @@ SymbolEntry *symlook(std::string_view name)
     symtab[used] = SymbolEntry{copy.c_str(), 0, 0};
     index_entry(used);
     return &symtab[used++];
+}
+
+bool is_configuration_symbol(const SymbolEntry *sym)
+{
+    return sym >= symtab && sym < symtab + SYMTAB_INITIAL && std::strncmp(sym->name, "__", 2) == 0;
+}
+
+namespace {
+
+// A name that a misspelt one may have meant: a label, a variable or a
+// configuration symbol.
+bool may_be_meant(const SymbolEntry &e)
+{
+    return e.type == ADR_LABEL || e.type == INITIALIZED_VARIABLE || is_configuration_symbol(&e);
+}
+
+} // namespace
+
+const SymbolEntry *nearest_symbol(const SymbolEntry *sym)
+{
+    const std::string_view name = sym->name;
+    const int limit = std::min(2, static_cast<int>(name.size()) - 1);
+    const SymbolEntry *best = nullptr;
+    int best_distance = limit + 1;
+    for (int i = 0; i < used && limit >= 1; i++) {
+        if (&symtab[i] == sym || !may_be_meant(symtab[i]))
+            continue;
+        const int d = edit_distance(name, symtab[i].name, best_distance - 1);
+        if (d < best_distance) {
+            best = &symtab[i];
+            best_distance = d;
+        }
+    }
+    return best;
 }
 
 namespace {

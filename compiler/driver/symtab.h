@@ -28,6 +28,14 @@ extern SymbolEntry symtab[SYMTAB_SIZE]; // table order: initial entries, then na
 // "Too many symbols" and end the process with status 1. symtab_init() has run.
 SymbolEntry *symlook(std::string_view name);
 
+// Whether SYM is a configuration symbol: a "__" name of the initial table.
+bool is_configuration_symbol(const SymbolEntry *sym);
+
+// The label, variable or configuration symbol nearest to SYM's name (never
+// SYM itself): at most 2 edits and fewer than the name's length, the first
+// in table order on a tie; null when there is none.
+const SymbolEntry *nearest_symbol(const SymbolEntry *sym);
+
 // Write the symbol report "BASE_symbols.txt". Return 0 on success, 1 if it
 // cannot be written. symtab_init() has run.
 int print_symbols(const std::string &base);

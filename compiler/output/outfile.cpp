@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "driver/diagnostics.h"
 #include "driver/errors.h"
 
 OutFile::~OutFile()
@@ -21,6 +22,7 @@ bool OutFile::open(const std::string &name)
     created_regular_ = false;
     file_ = std::fopen(name.c_str(), "w");
     if (file_ == nullptr) {
+        diag_file_error(name, errno);
         std::printf("\n ERROR: Could not create file %s\n", name.c_str());
         error_count += 1;
         return false;
@@ -45,6 +47,7 @@ void OutFile::report_write_failure()
     if (failed_)
         return;
     failed_ = true;
+    diag_file_error(name_, errno);
     std::printf("\n ERROR: Could not write file %s\n", name_.c_str());
     error_count += 1;
 }

@@ -16,7 +16,8 @@
 // million lines costs a few thousand system calls.
 //
 // Failures are reported on standard output with the file's name and
-// counted in error_count, each file at most once:
+// counted in error_count, each file at most once, and on standard error as
+// "seqc: error: FILE: REASON":
 //   - open() that cannot create the file: "\n ERROR: Could not create file %s\n";
 //     the file stays closed and every write to it is ignored;
 //   - a write or the close that fails: "\n ERROR: Could not write file %s\n";

@@ -20,8 +20,12 @@ extern CodeRecord the_code; // the one record, cleared after every emitted instr
 
 int clear_the_code(CodeRecord &code);
 // Fill unassigned fields with their configured defaults, then cut every
-// field to its configured width.
+// field to its configured width. A field whose value the cut changes, and an
+// out value wider than its field, get a warning on standard error.
 int fix_the_code(CodeRecord &code);
+// The statement's phrase has just given op_data VALUE (a -1 there is no
+// unassigned field, and is warned about at completion).
+void note_data_assignment(int32_t value);
 
 // Each returns 0 when the field is free (data: or already holds VALUE), else
 // reports the conflict and returns 1. The record is never changed.

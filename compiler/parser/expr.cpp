@@ -3,14 +3,24 @@
 #include <climits>
 #include <string>
 
+#include "driver/diagnostics.h"
 #include "driver/errors.h"
 #include "parser/parser.h"
+#include "scanner/scanner.h"
 
 namespace {
 
 int32_t wrap(uint32_t bits)
 {
     return static_cast<int32_t>(bits);
+}
+
+// The report, and below its error line the name it may have meant.
+void report_uninitialized(const SymbolEntry *sym)
+{
+    yyerror(std::string("The symbol ") + sym->name + " is not initialized");
+    if (const SymbolEntry *meant = nearest_symbol(sym))
+        diag_note(lineno, column, std::string("did you mean ") + meant->name + "?");
 }
 
 } // namespace
@@ -51,6 +61,6 @@ int32_t expr_neg(int32_t a)
 int32_t expr_name(const SymbolEntry *sym)
 {
     if (sym->type == UNINITIALIZED)
-        yyerror(std::string("The symbol ") + sym->name + " is not initialized");
+        report_uninitialized(sym);
     return sym->value;
 }

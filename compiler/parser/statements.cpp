@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "driver/diagnostics.h"
 #include "driver/driver.h"
 #include "driver/errors.h"
 #include "output/output.h"
@@ -36,8 +37,10 @@ void set_creg(int32_t code)
 
 void set_data(int32_t value)
 {
-    if (check_data_opcode(the_code, value) == 0)
+    if (check_data_opcode(the_code, value) == 0) {
         the_code.op_data = value;
+        note_data_assignment(value);
+    }
 }
 
 // The address-generator code of a jump to T.
@@ -92,14 +95,6 @@ private:
 
 UsedAddresses used_addresses;
 
-// "0x3": an instruction address as the listing shows it.
-std::string address_text(int32_t address)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%x", static_cast<unsigned>(address));
-    return text;
-}
-
 // An instruction must lie where the sequencer can address it: below 2 to the
 // power __system_width (the depth of the instruction RAM), and with all its
 // bytes within the 32-bit byte addresses of the Intel HEX and S-record images.
@@ -133,6 +128,27 @@ const char branch_compare_message[] = "BRANCH conditions can only be compared ag
                                       "0), (BRx != 0), (BRx == 0), (BRx)\n"
                                       "(CREG <> 1), (BRx != 1), (BRx == 1)";
 
+// A branch input whose select code the sequencer reads as another test:
+// "BR6 has the code 8, which shares bits with the negate code 8: the test
+// reads as another one" (or the code of the CREG test, or of an
+// unconditional instruction).
+void check_branch_code(const SymbolEntry *cond)
+{
+    const int32_t code = cond->value, negate = config(Cfg::opcode_branch_negate);
+    const bool shares = (code & negate) != 0;
+    const bool creg_test = code == config(Cfg::opcode_branch_creg_zero);
+    if (!shares && !creg_test && code != config(Cfg::opcode_branch_default_pass))
+        return;
+    if (!diag_count_warning())
+        return;
+    const std::string what = shares ? "shares bits with the negate code " + std::to_string(negate) +
+                                          ": the test reads as another one"
+                             : creg_test ? std::string("is the code of the CREG test")
+                                         : std::string("is the code of an unconditional instruction");
+    diag_warning_line(nullptr, lineno,
+                      std::string(cond->name) + " has the code " + std::to_string(code) + ", which " + what);
+}
+
 } // namespace
 
 // ---- output value and conditions ----
@@ -159,6 +175,7 @@ int32_t cond_creg_set()
 // BRx == 0 and BRx != 1 test for an input that is low.
 int32_t cond_branch(const SymbolEntry *cond, bool equal, int32_t value)
 {
+    check_branch_code(cond);
     if (value != 0 && value != 1)
         yyerror(branch_compare_message);
     return equal == (value == 0) ? cond->value | config(Cfg::opcode_branch_negate) : cond->value;
@@ -166,6 +183,7 @@ int32_t cond_branch(const SymbolEntry *cond, bool equal, int32_t value)
 
 int32_t cond_branch_set(const SymbolEntry *cond)
 {
+    check_branch_code(cond);
     return cond->value;
 }
 

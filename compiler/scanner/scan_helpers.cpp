@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "driver/diagnostics.h"
 #include "driver/driver.h"
 #include "driver/symtab.h"
 #include "gram.tab.hh"
@@ -59,6 +60,46 @@ int decimal_value(const char *text)
     for (const char *p = text; *p >= '0' && *p <= '9'; ++p)
         value = value * 10u + static_cast<uint32_t>(*p - '0');
     return static_cast<int32_t>(value);
+}
+
+// The digits of TEXT without its leading zeros; hexadecimal after its "0x".
+void constant_lost_bits(std::string_view text, int32_t value)
+{
+    const bool hex = text.size() > 1 && (text[1] == 'x' || text[1] == 'X');
+    std::string_view digits = hex ? text.substr(2) : text;
+    digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size()));
+    const bool lost =
+        hex ? digits.size() > 8 : digits.size() > 10 || (digits.size() == 10 && digits > "4294967295");
+    if (lost && diag_count_warning())
+        diag_warning_line(nullptr, lineno,
+                          "the constant " + std::string(text) + " does not fit 32 bits; " +
+                              std::to_string(value) + " is used");
+}
+
+// ----------------------------------------------------------------- comments
+
+namespace {
+
+const char *comment_file = nullptr; // where the last block comment began
+int comment_line = 0;
+bool comment_reported = false; // its warning has been written
+
+} // namespace
+
+void comment_opened()
+{
+    comment_file = diag_current_file();
+    comment_line = lineno;
+    comment_reported = false;
+}
+
+void comment_open_at_end()
+{
+    if (comment_reported)
+        return;
+    comment_reported = true;
+    diag_warning(comment_file, comment_line,
+                 "the comment opened here is not closed; the rest of the input is part of it");
 }
 
 // -------------------------------------------------------------------- names

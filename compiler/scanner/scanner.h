@@ -42,6 +42,22 @@ int htoi(const char *text);
 // Value of a decimal constant; beyond 32 bits its low 32 bits, signed.
 int decimal_value(const char *text);
 
+// A constant TEXT whose value is 2^32 or more loses its upper bits and gets
+// "the constant 99999999999 does not fit 32 bits; 1215752191 is used"
+// (VALUE being the one used). Only a text of 10 characters or more can.
+void constant_lost_bits(std::string_view text, int32_t value);
+inline void check_constant(std::string_view text, int32_t value)
+{
+    if (text.size() >= 10)
+        constant_lost_bits(text, value);
+}
+
+// Where the block comment begins that the scanner has just entered, and the
+// warning for one still open at the end of the input: "the comment opened
+// here is not closed; the rest of the input is part of it".
+void comment_opened();
+void comment_open_at_end();
+
 // Called by yywrap when it has opened F: F becomes the scanner's input and its
 // first line is captured into linebuf (column 0), so that reports on line 1
 // show line 1.

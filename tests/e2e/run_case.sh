@@ -8,6 +8,7 @@
 #                    files it makes count as inputs
 #   *.seq, ...       the inputs, copied into the temporary directory
 #   expected/stdout  expected standard output, exactly
+#   expected/stderr  expected standard error, exactly (absent: it must be empty)
 #   expected/status  expected exit status (default 0)
 #   expected/files/  every file the run must write, exactly; no other file may appear
 #   expected/some    if present, files the run writes beyond expected/files/ are not checked
@@ -92,7 +93,13 @@ if ! cmp -s "$work/.stdout" "$case_dir/expected/stdout"; then
     diff -u "$case_dir/expected/stdout" "$work/.stdout" | head -n 60
     failed=1
 fi
-if [ -s "$work/.stderr" ]; then
+if [ -f "$case_dir/expected/stderr" ]; then
+    if ! cmp -s "$work/.stderr" "$case_dir/expected/stderr"; then
+        echo "standard error differs (- expected, + actual):"
+        diff -u "$case_dir/expected/stderr" "$work/.stderr" | head -n 60
+        failed=1
+    fi
+elif [ -s "$work/.stderr" ]; then
     echo "unexpected standard error:"
     head -n 20 "$work/.stderr"
     failed=1

@@ -2,15 +2,21 @@
 // table: every row names a file, a line, a column and the innermost scope
 // expected there ('-' for none but source.seq; 'skip' for a row of Vim
 // alone). Also checks that the
-// extension manifest declares the language for *.seq with this grammar.
-//   node check_textmate.js SOURCE_DIR
+// extension manifest declares the language for *.seq with this grammar, and
+// applies the manifest's problem matchers to what a real seqc run writes on
+// standard error.
+//   node check_textmate.js SOURCE_DIR SEQC [--matchers-only]
+// --matchers-only checks the manifest and the problem matchers, which need
+// Node alone, and not the grammar.
 'use strict';
 const fs = require('fs');
+const os = require('os');
 const path = require('path');
-const vsctm = require('vscode-textmate');
-const onig = require('vscode-oniguruma');
+const child_process = require('child_process');
 
 const root = process.argv[2];
+const seqc = process.argv[3];
+const matchers_only = process.argv[4] === '--matchers-only';
 const grammar_dir = path.join(root, 'editors', 'textmate');
 const grammar_path = path.join(grammar_dir, 'seq.tmLanguage.json');
 const failures = [];
@@ -28,8 +34,53 @@ function check_manifest() {
         failures.push('manifest: the language configuration file is missing');
 }
 
+// Runs seqc on a two-file program with an error, its note and two warnings,
+// on a program whose word is wider than the images, and on a missing file;
+// every line of standard error must be matched as the table below says, by
+// one matcher alone. The warnings of the whole run name no file: no matcher
+// can place them, so none takes them.
+function check_problem_matchers() {
+    const manifest = JSON.parse(fs.readFileSync(path.join(grammar_dir, 'package.json'), 'utf8'));
+    const matchers = manifest.contributes.problemMatchers || [];
+    const work = fs.mkdtempSync(path.join(os.tmpdir(), 'seqc-matcher-'));
+    fs.writeFileSync(path.join(work, 'a.seq'), 'start:\n, push 5;\n');
+    fs.writeFileSync(path.join(work, 'b.seq'), ', if (BR6) goto 0;\n, goto strat;\n');
+    fs.writeFileSync(path.join(work, 'wide.seq'), '__dataout_bits = 16;\n, ;\n');
+    let stderr = '';
+    for (const args of [['a.seq', 'b.seq'], ['wide.seq'], ['missing.seq']])
+        stderr += child_process.spawnSync(seqc, args, { cwd: work, encoding: 'utf8' }).stderr;
+    fs.rmSync(work, { recursive: true, force: true });
+    const want = [
+        'seqc-warning a.seq 2 - warning the stack code 10 does not fit the 3-bit stack field; 2 is written',
+        'seqc-warning b.seq 1 - warning BR6 has the code 8, which shares bits with the negate code 8: the test reads as another one',
+        'seqc b.seq 2 12 error The symbol strat is not initialized',
+        'seqc-note b.seq 2 12 info did you mean start?',
+        'none',
+        'none',
+        'seqc-file missing.seq - - error No such file or directory',
+    ];
+    const lines = stderr.split('\n').filter((l) => l !== '');
+    if (lines.length !== want.length)
+        failures.push(`problem matchers: ${lines.length} lines on standard error, expected ${want.length}:\n${stderr}`);
+    lines.forEach((line, i) => {
+        const got = [];
+        for (const m of matchers) {
+            const p = m.pattern;
+            const r = new RegExp(p.regexp).exec(line);
+            if (r)
+                got.push([m.name, r[p.file], p.line ? r[p.line] : '-', p.column ? r[p.column] : '-', m.severity,
+                          r[p.message]].join(' '));
+        }
+        const text = got.length === 0 ? 'none' : got.join(' AND ');
+        if (text !== want[i])
+            failures.push(`FAIL problem matchers on "${line}": ${text}, expected ${want[i]}`);
+    });
+}
+
 // The grammar, loaded by the reference tokeniser.
 async function load_grammar() {
+    const vsctm = require('vscode-textmate');
+    const onig = require('vscode-oniguruma');
     const wasm = fs.readFileSync(path.join(path.dirname(require.resolve('vscode-oniguruma')), 'onig.wasm'));
     await onig.loadWASM(wasm.buffer.slice(wasm.byteOffset, wasm.byteOffset + wasm.byteLength));
     const registry = new vsctm.Registry({
@@ -45,6 +96,7 @@ async function load_grammar() {
 
 // Every line of a file as the tokeniser splits it: a list of tokens per line.
 function tokenise(grammar, file) {
+    const vsctm = require('vscode-textmate');
     let stack = vsctm.INITIAL;
     return fs.readFileSync(file, 'utf8').split('\n').map((line) => {
         const result = grammar.tokenizeLine(line, stack);
@@ -53,8 +105,18 @@ function tokenise(grammar, file) {
     });
 }
 
+function report_and_exit(done) {
+    for (const f of failures)
+        console.log(f);
+    console.log(failures.length === 0 ? done : `${failures.length} rows failed`);
+    process.exit(failures.length === 0 ? 0 : 1);
+}
+
 async function main() {
     check_manifest();
+    check_problem_matchers();
+    if (matchers_only)
+        report_and_exit('the manifest and its problem matchers pass');
     const grammar = await load_grammar();
     const files = new Map();
     const table = fs.readFileSync(path.join(root, 'tests', 'editors', 'cases.txt'), 'utf8');
@@ -74,10 +136,7 @@ async function main() {
         if (got !== want)
             failures.push(`FAIL ${file}:${line}:${col}: ${got}, expected ${want} (scopes ${scopes.join(' ')})`);
     }
-    for (const f of failures)
-        console.log(f);
-    console.log(failures.length === 0 ? 'all rows pass' : `${failures.length} rows failed`);
-    process.exit(failures.length === 0 ? 0 : 1);
+    report_and_exit('all rows pass');
 }
 
 main().catch((e) => {

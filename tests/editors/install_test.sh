@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs the build tree into a temporary prefix and checks that the editor
 # files land where Vim and the TextMate folder are documented to be, and that
-# Vim highlights a program from the installed files alone.
+# Vim highlights a program and finds the compiler plugin from the installed
+# files alone.
 #   sh install_test.sh BUILD_DIR SOURCE_DIR
 set -eu
 build=$1
@@ -13,6 +14,7 @@ status=0
 for pair in vim/vimfiles/syntax/seq.vim:vim/syntax/seq.vim \
             vim/vimfiles/syntax/seqparse.vim:vim/syntax/seqparse.vim \
             vim/vimfiles/ftdetect/seq.vim:vim/ftdetect/seq.vim \
+            vim/vimfiles/compiler/seqc.vim:vim/compiler/seqc.vim \
             seqtools/textmate/seq.tmLanguage.json:textmate/seq.tmLanguage.json \
             seqtools/textmate/package.json:textmate/package.json \
             seqtools/textmate/language-configuration.json:textmate/language-configuration.json; do
@@ -28,6 +30,14 @@ vim -Nu NONE -i NONE -n -es --cmd "set rtp=$prefix/share/vim/vimfiles,\$VIMRUNTI
 got=$(cat "$prefix/got")
 if [ "$got" != "seq seqOrg" ]; then
     echo "FAIL the installed Vim files give \"$got\" at the ORG line of memtest.seq, not \"seq seqOrg\""
+    status=1
+fi
+vim -Nu NONE -i NONE -n -es --cmd "set rtp=$prefix/share/vim/vimfiles,\$VIMRUNTIME" \
+    -c 'compiler seqc' -c "call writefile([b:current_compiler . ' ' . &makeprg], '$prefix/got')" \
+    -c 'qall!' </dev/null
+got=$(cat "$prefix/got")
+if [ "$got" != "seqc seqc" ]; then
+    echo "FAIL :compiler seqc from the installed Vim files gives \"$got\", not \"seqc seqc\""
     status=1
 fi
 [ "$status" -eq 0 ] && echo "installed as documented"

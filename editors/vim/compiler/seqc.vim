@@ -1,0 +1,33 @@
+" Vim compiler file for seqc, the sequencer compiler.
+"   :compiler seqc
+"   :make prog.seq lib.seq      (or :make % for the file being edited)
+" fills the quickfix list from the lines seqc writes on standard error:
+"   prog.seq:7:12: error: divide by zero
+"   prog.seq:7:12: note: did you mean start?
+"   prog.seq:9: warning: the value 5000 does not fit the 10-bit op_data field; 904 is written
+"   seqc: error: missing.seq: No such file or directory
+"   seqc: warning: the instruction word has 40 bits, more than ...
+" The report seqc prints on standard output is left out of the list.
+
+if exists('current_compiler')
+  finish
+endif
+let current_compiler = 'seqc'
+
+if exists(':CompilerSet') != 2
+  command -nargs=* CompilerSet setlocal <args>
+endif
+
+let s:cpo_save = &cpo
+set cpo&vim
+
+CompilerSet makeprg=seqc
+CompilerSet errorformat=seqc:\ %trror:\ %f:\ %m,
+      \seqc:\ %tarning:\ %m,
+      \%f:%l:%c:\ %trror:\ %m,
+      \%f:%l:%c:\ %tote:\ %m,
+      \%f:%l:\ %tarning:\ %m,
+      \%-G%.%#
+
+let &cpo = s:cpo_save
+unlet s:cpo_save
