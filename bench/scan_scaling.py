@@ -37,6 +37,7 @@ import re
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 LIMIT = 5.0
@@ -92,20 +93,23 @@ def source(column, unit, end, n):
 
 
 def time_once(column, path, tools, workdir, timeout):
+    """Wall time of one run, or None when it was stopped after TIMEOUT. The
+    wait blocks (a wait with a timeout polls, in steps that double)."""
     if column == "trace":
         argv, stdin = [tools["seqparse"]], open(path, "rb")
     else:
         argv, stdin = [tools["seqc"], path], subprocess.DEVNULL
     start = time.perf_counter()
-    try:
-        subprocess.run(argv, stdin=stdin, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, cwd=workdir, timeout=timeout)
-    except subprocess.TimeoutExpired:
-        return None
-    finally:
-        if stdin is not subprocess.DEVNULL:
-            stdin.close()
-    return time.perf_counter() - start
+    proc = subprocess.Popen(argv, stdin=stdin, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL, cwd=workdir)
+    timer = threading.Timer(timeout, proc.kill)
+    timer.start()
+    proc.wait()
+    elapsed = time.perf_counter() - start
+    timer.cancel()
+    if stdin is not subprocess.DEVNULL:
+        stdin.close()
+    return None if elapsed >= timeout else elapsed
 
 
 def best_time(column, data, tools, workdir, reps, timeout):
