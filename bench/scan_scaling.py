@@ -143,6 +143,11 @@ def build_tools(root):
     return tools
 
 
+def cell(text):
+    """TEXT in a cell of a Markdown table."""
+    return text.replace("|", "\\|")
+
+
 def show(t, timeout):
     return f">{timeout:g}s" if t is None else f"{t * 1000:.1f}"
 
@@ -189,7 +194,7 @@ def main():
                 if not only.search(name):
                     continue
                 cells = measure_row(unit, end, columns, sizes, tools, workdir, reps, timeout)
-                line = f"| {run_name} | {end_name} |"
+                line = f"| {cell(run_name)} | {cell(end_name)} |"
                 for column in columns:
                     mark = "*" if column != "pre" and run_name in STOPS_EARLY else ""
                     for _, _, t_4n, r in cells[column]:
