@@ -274,7 +274,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"x = 4294967296 + 4294967295;", PREPRO, "PNAME:x '=' PNUMBER:0 '+' PNUMBER:-1 ';'"},
         Case{"x = y = 1;", PREPRO, "PNAME:x '=' PNAME:y '=' PNUMBER:1 ';'"},
         Case{"abc, x = 3;", PREPRO, "',' PNAME:x '=' PNUMBER:3 ';'"}, Case{"x = 5\r\n;", PREPRO, "';'"},
-        Case{"a\r\n, ;\r\n", PREPRO, "',' ';'"}));
+        Case{"a\r\n, ;\r\n", PREPRO, "',' ';'"},
+        // Digits before a lone '=' or ':' or the end of the input: no
+        // construct begins in them, but one can begin at the letter after.
+        Case{"123=4;", PREPRO, "';'"}, Case{"1234:", PREPRO, ""}, Case{"1234", PREPRO, ""},
+        Case{"12ab=3;", PREPRO, "PNAME:ab '=' PNUMBER:3 ';'"},
+        Case{"0x1f=2;", PREPRO, "PNAME:x1f '=' PNUMBER:2 ';'"},
+        Case{"(99lives: , dec;", PREPRO, "PLABEL:lives ':' ',' ';'"},
+        Case{"ab12 34=5; 5 6:", PREPRO, "';'"}));
 
 // The input ends inside a block comment, a line comment, or at once.
 INSTANTIATE_TEST_SUITE_P(EndOfInput, ScannerTable,
@@ -503,6 +510,20 @@ TEST_F(ScannerTest, LongLinesAreKeptWhole)
 
 // Lines of many lengths, so that line ends fall everywhere relative to the
 // scanner's buffer and its read-ahead: every token sees its own line's text.
+// Long runs of digits before a construct, a lone '=' or ':': the construct
+// after them and its columns are as after a short run.
+TEST_F(ScannerTest, LongDigitRunsBeforeAConstruct)
+{
+    const std::string digits(40000, '7'); // longer than the read-ahead block
+    std::vector<Tok> toks = pass_text(PREPRO, digits + "\tab: " + digits + "= , " + digits + ":;\n" + digits);
+    ASSERT_EQ(describe(toks), "PLABEL:ab ':' ',' ';'");
+    EXPECT_EQ(toks[1].col, 40010);
+    EXPECT_EQ(toks[2].col, 40011);
+    EXPECT_EQ(toks[3].col, 40011 + 1 + 40000 + 3);
+    EXPECT_EQ(toks[4].col, 40011 + 1 + 40000 + 3 + 1 + 40000 + 2);
+    EXPECT_EQ(toks[4].line, 1);
+}
+
 TEST_F(ScannerTest, LineTextAcrossBufferBoundaries)
 {
     for (Mode mode : {COMPILE, PREPRO}) {
