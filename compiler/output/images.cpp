@@ -222,16 +222,6 @@ std::string mif_header(int i, const std::string &depth)
 
 } // namespace
 
-unsigned image_word_bytes()
-{
-    switch (config(Cfg::iram_slave_data_width)) {
-    case 16: return 2;
-    case 32: return 4;
-    case 64: return 8;
-    default: return 0;
-    }
-}
-
 int mif_initialize()
 {
     const std::string depth = power_of_two(config(Cfg::system_width));

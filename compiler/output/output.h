@@ -23,10 +23,6 @@ void close_outputs();
 // report stay.
 void remove_images();
 
-// Bytes per word of the Intel HEX and S-record images (__iram_slave_data_width
-// 16, 32, 64); 0 for a width they do not know, which gets no records.
-unsigned image_word_bytes();
-
 // The instruction word of CODE with the configured field widths.
 uint64_t pack_word(const CodeRecord &code);
 
