@@ -100,6 +100,7 @@ bool print_help_or_version(int argc, char **argv)
     return false;
 }
 
+// "Compiled successfully" or, after any error, "Terminating execution with errors.".
 void print_outcome()
 {
     if (error_count == 0)
@@ -178,18 +179,18 @@ int seqc_main(int argc, char **argv)
         return 1;
     // The project name is final once the preprocessor pass has read all input.
     const std::string base = output_base_name();
-    if (error_count > 0) {
-        std::printf("\n Terminating execution with errors.\n");
-    } else {
+    // After an error in the preprocessor pass only the symbol report follows.
+    const bool compiled = error_count == 0;
+    if (compiled) {
         start_pass(0);
         openfiles(base);
         parse_all_files();
         close_outputs();
-        print_outcome();
-        // A failed run leaves no image that a build could take for its result.
-        if (error_count > 0)
-            remove_images();
     }
+    print_outcome();
+    // A failed run leaves no image that a build could take for its result.
+    if (compiled && error_count > 0)
+        remove_images();
     // Status 0 only when the run succeeded and every file was written.
     const bool symbols_written = print_symbols(base) == 0;
     return error_count == 0 && symbols_written ? 0 : 1;
