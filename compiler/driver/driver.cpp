@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -143,6 +144,15 @@ extern "C" int yywrap()
         return 0;
     }
     return 1;
+}
+
+void end_run_on_full_table()
+{
+    diag_finish();
+    std::fflush(stdout);
+    // The run ends here; images the compile pass began are not its result.
+    remove_images();
+    std::exit(1);
 }
 
 std::string output_base_name()

@@ -25,5 +25,9 @@ void start_pass(int preprocessor);
 // made from the first input file that could be opened.
 std::string output_base_name();
 
+// A full symbol table ends the run at once, with status 1: the diagnostics
+// are completed and the images that the compile pass began are removed.
+[[noreturn]] void end_run_on_full_table();
+
 // The whole run of seqc; returns the exit status.
 int seqc_main(int argc, char **argv);
