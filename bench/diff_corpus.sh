@@ -4,10 +4,10 @@
 #
 #   bench/diff_corpus.sh BASE_SEQC NEW_SEQC [N]
 #
-# The corpus: the examples, every case under tests/e2e/cases (with its args
-# and setup, as tests/e2e/run_case.sh runs it), N generated programs (default
-# 3000; bench/gen_corpus.cpp, seeded by SEED) and two large benchmark
-# programs. Each program runs under both binaries, each in a temporary
+# The corpus: the examples, every case under tests/e2e/cases, folders and
+# rows of its tables (with its args and setup, as tests/e2e/run_case.sh runs
+# it), N generated programs (default 3000; bench/gen_corpus.cpp, seeded by
+# SEED) and two large benchmark programs. Each program runs under both binaries, each in a temporary
 # folder of its own; standard output, standard error, exit status and every
 # file written (names, kinds and bytes) must be identical. seqparse gets the
 # inputs of tests/trace/cases, N/2 generated inputs in its dialect, the
@@ -37,6 +37,7 @@ root=$(dirname "$here")
 
 # ---- one program (called through xargs): KIND BASE NEW CASE RESULTS
 if [ "${1:-}" = --one ]; then
+    . "$root/tests/e2e/stage_case.sh"
     kind=$2 base=$3 new=$4 case_path=$5 results=$6
     work=$(mktemp -d "${TMPDIR:-/tmp}/seqdiff-one.XXXXXX")
     trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
@@ -46,19 +47,9 @@ if [ "${1:-}" = --one ]; then
         [ $side = new ] && bin=$new
         mkdir -p "$work/$side/run"
         if [ "$kind" = seqc ]; then
-            for f in "$case_path"/*; do
-                name=$(basename "$f")
-                case $name in expected | args | setup) continue ;; esac
-                cp -R "$f" "$work/$side/run/"
-            done
-            if [ -f "$case_path/setup" ]; then
-                (cd "$work/$side/run" && sh "$case_path/setup") >/dev/null 2>&1 || true
-            fi
-            if [ -f "$case_path/args" ]; then
-                args=$(cat "$case_path/args")
-            else
-                args=$(cd "$work/$side/run" && ls ./*.seq 2>/dev/null | sed 's|^\./||' | sort | tr '\n' ' ')
-            fi
+            # A setup that fails still leaves a run to compare.
+            stage_case "$case_path" "$work/$side/run" >/dev/null 2>&1 || true
+            args=$case_args
             # shellcheck disable=SC2086
             (cd "$work/$side/run" && exec "$bin" $args) >"$work/$side/stdout" 2>"$work/$side/stderr" </dev/null &&
                 echo 0 >"$work/$side/status" || echo $? >"$work/$side/status"
@@ -154,9 +145,15 @@ for size in "20000 1" "60000 10"; do
 done
 "$tools/gen_trace_program" 4000000 >"$work/corpus/trace/bench_long.txt"
 
+# The rows of the tables of cases, as case folders.
+mkdir -p "$work/corpus/case_tables"
+for table in "$root"/tests/e2e/cases/*.table; do
+    [ -f "$table" ] && sh "$root/tests/e2e/split_cases.sh" "$table" "$work/corpus/case_tables"
+done
+
 list=$work/list
 {
-    for d in "$work"/corpus/examples/* "$root"/tests/e2e/cases/* "$work"/corpus/bench/* "$work"/corpus/gen/*; do
+    for d in "$work"/corpus/examples/* "$root"/tests/e2e/cases/* "$work"/corpus/case_tables/* "$work"/corpus/bench/* "$work"/corpus/gen/*; do
         [ -d "$d" ] && printf 'seqc %s %s %s\n' "$base" "$new" "$d"
     done
     if [ -x "$base_trace" ] && [ -x "$new_trace" ]; then

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -100,6 +101,7 @@ bool print_help_or_version(int argc, char **argv)
     return false;
 }
 
+// "Compiled successfully" or, after any error, "Terminating execution with errors.".
 void print_outcome()
 {
     if (error_count == 0)
@@ -115,7 +117,6 @@ void start_pass(int preprocessor)
     in_PREPRO = preprocessor;
     first_time = 1;
     currentFile = 0;
-    lineno = 1;
     code_address = 0;
     org_lines_start_pass(preprocessor != 0);
 }
@@ -133,7 +134,6 @@ extern "C" int yywrap()
             error_count++;
             continue;
         }
-        yyin = f;
         lineno = 1;
         diag_set_current_file(name);
         if (first_opened_file.empty())
@@ -144,6 +144,15 @@ extern "C" int yywrap()
         return 0;
     }
     return 1;
+}
+
+void end_run_on_full_table()
+{
+    diag_finish();
+    std::fflush(stdout);
+    // The run ends here; images the compile pass began are not its result.
+    remove_images();
+    std::exit(1);
 }
 
 std::string output_base_name()
@@ -180,18 +189,18 @@ int seqc_main(int argc, char **argv)
         return 1;
     // The project name is final once the preprocessor pass has read all input.
     const std::string base = output_base_name();
-    if (error_count > 0) {
-        std::printf("\n Terminating execution with errors.\n");
-    } else {
+    // After an error in the preprocessor pass only the symbol report follows.
+    const bool compiled = error_count == 0;
+    if (compiled) {
         start_pass(0);
         openfiles(base);
         parse_all_files();
         close_outputs();
-        print_outcome();
-        // A failed run leaves no image that a build could take for its result.
-        if (error_count > 0)
-            remove_images();
     }
+    print_outcome();
+    // A failed run leaves no image that a build could take for its result.
+    if (compiled && error_count > 0)
+        remove_images();
     // Status 0 only when the run succeeded and every file was written.
     const bool symbols_written = print_symbols(base) == 0;
     return error_count == 0 && symbols_written ? 0 : 1;

@@ -16,7 +16,7 @@ extern "C" int yywrap(); // C linkage: the generated scanner declares it so
 // Set up a pass: in_PREPRO takes the value of `preprocessor` (1 for the
 // preprocessor pass, 0 for the compile pass; it is not the token PREPROCESSOR),
 // first_time arms the scanner's pass-start token, and the walk over the input
-// files, lineno and code_address start again. The preprocessor pass forgets
+// files and code_address start again (yywrap starts lineno at 1 in each file). The preprocessor pass forgets
 // the ORG lines' addresses and records them anew; the compile pass keeps them
 // and takes them again from the first.
 void start_pass(int preprocessor);
@@ -24,6 +24,10 @@ void start_pass(int preprocessor);
 // Name every output file starts with: the project name, or (never set) one
 // made from the first input file that could be opened.
 std::string output_base_name();
+
+// A full symbol table ends the run at once, with status 1: the diagnostics
+// are completed and the images that the compile pass began are removed.
+[[noreturn]] void end_run_on_full_table();
 
 // The whole run of seqc; returns the exit status.
 int seqc_main(int argc, char **argv);

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "driver/diagnostics.h"
+#include "driver/driver.h"
 #include "driver/errors.h"
-#include "output/output.h"
 #include "gram.tab.hh"
 
 SymbolEntry symtab[SYMTAB_SIZE];
@@ -166,11 +166,7 @@ SymbolEntry *symlook(std::string_view name)
         return &symtab[name_index[slot] - 1];
     if (used == SYMTAB_SIZE) {
         yyerror("Too many symbols");
-        diag_finish();
-        fflush(stdout);
-        // The run ends here; images the compile pass began are not its result.
-        remove_images();
-        std::exit(1);
+        end_run_on_full_table();
     }
     const std::string &copy = owned_names.emplace_back(name);
     symtab[used] = SymbolEntry{copy.c_str(), 0, 0};

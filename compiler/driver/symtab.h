@@ -43,6 +43,14 @@ int print_symbols(const std::string &base);
 // The configuration symbols that the compiler reads. Their entries are made at
 // start-up and never move, so each is found by its fixed place; the value is
 // read from the table at every use, never copied.
+//
+// What the values may be once the preprocessor pass has ended without errors,
+// as its assignments check them: the five field widths and __system_width 0
+// to 32 (summing to less than 64), __n_8bit_ram_chunks 0 to 8,
+// __iram_slave_data_width 16, 32 or 64. One way around the check remains: a
+// configuration symbol defined as a label takes the label's address unchecked
+// (`ORG: 0x40;` then `__system_width:`), so the readers of these values keep
+// their limits (ram_blocks, power_of_two, width_of, mask_to_width, ...).
 // clang-format off
 enum class Cfg {
     system_width, dataout_bits, use_branch, use_stack, use_creg, use_edata,
@@ -72,6 +80,18 @@ inline SymbolEntry &config_entry(Cfg which)
 inline int32_t config(Cfg which)
 {
     return config_entry(which).value;
+}
+
+// Bytes per word of the Intel HEX and S-record images (__iram_slave_data_width
+// 16, 32, 64); 0 for a width they do not know, which gets no records.
+inline unsigned image_word_bytes()
+{
+    switch (config(Cfg::iram_slave_data_width)) {
+    case 16: return 2;
+    case 32: return 4;
+    case 64: return 8;
+    default: return 0;
+    }
 }
 
 // Fill the table with its 92 initial entries. The driver calls it before the

@@ -1,6 +1,6 @@
 // The memory images: Intel HEX and S-records of the whole instruction words,
-// and a .dat and a .mif file for every 8-bit RAM block. Also the creation of
-// all output files, the per-instruction dispatch and the closing.
+// and a .dat and a .mif file for every 8-bit RAM block. Each format keeps its
+// files and its state here; outputs.cpp opens, feeds and closes them.
 #include "output/output.h"
 
 #include <cstring>
@@ -11,8 +11,6 @@
 #include "output/outfile.h"
 
 namespace {
-
-constexpr int max_blocks = 8; // the stream tables hold 8 RAM blocks
 
 OutFile hexfile;
 OutFile srecfile;
@@ -29,13 +27,6 @@ bool srec_has_s3 = false;
 // Address at which the .dat files' next byte lands without an address line:
 // 0 after "@00000000", then the previous instruction's address + 1.
 uint32_t dat_next_address = 0;
-
-// __n_8bit_ram_chunks, limited to the 8 streams of each table.
-int ram_blocks()
-{
-    int32_t n = config(Cfg::n_8bit_ram_chunks);
-    return n < 0 ? 0 : n > max_blocks ? max_blocks : n;
-}
 
 // Byte K of WORD (bits 8K to 8K+7).
 unsigned word_byte(uint64_t word, unsigned k)
@@ -58,104 +49,6 @@ Line &data_bytes(Line &line, uint64_t word, unsigned nbytes)
     for (unsigned k = 0; k < nbytes; ++k)
         line.hex(word_byte(word, k), 2);
     return line;
-}
-
-// S-record of one word, S2 (24-bit address) while the byte address fits 24
-// bits, else S3 (32-bit address). Word 81014002 at instruction 3:
-//   width 32:  S20800000c0240018127
-//   width 16:  S2060000060240b1
-//   width 64:  S20c000018024001810000000017
-//   S3, byte address 0x1000000:  S309010000000240018131
-// Length = address bytes + data bytes + 1; checksum = ones' complement of the
-// low byte of the sum of length, address bytes and data bytes.
-void write_srec(uint64_t word, int32_t address)
-{
-    const unsigned nbytes = image_word_bytes();
-    if (nbytes == 0 || !srecfile.is_open())
-        return;
-    const uint32_t a = static_cast<uint32_t>(address) * nbytes;
-    const bool s3 = a > 0xffffffu;
-    const unsigned len = (s3 ? 4u : 3u) + nbytes + 1u;
-    const unsigned sum = len + byte_sum(a, word, nbytes);
-    srec_records += 1;
-    srec_has_s3 = srec_has_s3 || s3;
-    Line line(srecfile, 32);
-    line.put('S').put(s3 ? '3' : '2').hex(len, 2).hex(a, s3 ? 8 : 6);
-    data_bytes(line, word, nbytes).hex(~sum & 0xff, 2).put('\n').end();
-}
-
-// The last records of the S-record file: the count of its data records
-// (S5 with 16 bits while they fit, S6 with 24 bits, none beyond) and the
-// termination record, S7 after S3 records, else S8 (start address 0):
-//   2 records, S2 only:     S5030002fa  S804000000fb
-//   70000 records, with S3: S60401117079  S70500000000fa
-void write_srec_end()
-{
-    if (!srecfile.is_open())
-        return;
-    const uint32_t n = srec_records;
-    if (n <= 0xffffffu) {
-        const bool s5 = n <= 0xffffu;
-        const unsigned len = s5 ? 3u : 4u;
-        const unsigned sum = len + byte_sum(n, 0, 0);
-        Line line(srecfile, 16);
-        line.put('S').put(s5 ? '5' : '6').hex(len, 2).hex(n, s5 ? 4 : 6);
-        line.hex(~sum & 0xff, 2).put('\n').end();
-    }
-    srecfile.write(srec_has_s3 ? "S70500000000fa\n" : "S804000000fb\n");
-}
-
-// Intel HEX of one word: a data record (type 00) with the low 16 bits of the
-// byte address, after an Extended Linear Address record (type 04) whenever
-// the upper 16 bits change. Word 81014002 at instruction 3:
-//   width 32:  :04000c00024001812c
-//   width 16:  :020006000240b6
-//   width 64:  :0800180002400181000000001c
-//   ELA for byte addresses 0x10000 to 0x1ffff:  :020000040001f9
-// Checksum = two's complement of the low byte of the sum of all bytes.
-void write_hex(uint64_t word, int32_t address)
-{
-    const unsigned nbytes = image_word_bytes();
-    if (nbytes == 0 || !hexfile.is_open())
-        return;
-    const uint32_t a = static_cast<uint32_t>(address) * nbytes;
-    const uint32_t upper = a >> 16;
-    if (upper != hex_upper) {
-        hex_upper = upper;
-        const unsigned sum = 2u + 4u + (upper >> 8) + (upper & 0xff);
-        Line(hexfile, 16).text(":02000004").hex(upper, 4).hex((0u - sum) & 0xff, 2).put('\n').end();
-    }
-    const uint32_t low = a & 0xffff;
-    const unsigned sum = nbytes + byte_sum(low, word, nbytes);
-    Line line(hexfile, 32);
-    line.put(':').hex(nbytes, 2).hex(low, 4).text("00");
-    data_bytes(line, word, nbytes).hex((0u - sum) & 0xff, 2).put('\n').end();
-}
-
-// The .mif content line of block I: the instruction address in decimal
-// (ADDRESS, made once for all blocks) and the block's byte. Address 3,
-// block 3 of word 81014002:
-//   3  :   81;
-void write_mif_line(int i, uint64_t word, const Decimal &address)
-{
-    if (miffile[i].is_open())
-        Line(miffile[i], 24).text(address).text("  :   ").hex(word_byte(word, i), 2).text(";\n").end();
-}
-
-// The .dat line of block I: the block's byte, after an address line when
-// the instruction does not follow the previous one. Block 0 of word 81014002
-// at address 3 (after address 2), and at address 16 (after address 3):
-//   02
-//   @00000010
-//   02
-void write_dat_line(int i, uint64_t word, int32_t address, bool address_line)
-{
-    if (!datfile[i].is_open())
-        return;
-    Line line(datfile[i], 16);
-    if (address_line)
-        line.put('@').hex(static_cast<uint32_t>(address), 8).put('\n');
-    line.hex(word_byte(word, i), 2).put('\n').end();
 }
 
 // 2 to the power W in decimal, exactly (2^32 is 4294967296). A negative
@@ -222,14 +115,163 @@ std::string mif_header(int i, const std::string &depth)
 
 } // namespace
 
-unsigned image_word_bytes()
+int ram_blocks()
 {
-    switch (config(Cfg::iram_slave_data_width)) {
-    case 16: return 2;
-    case 32: return 4;
-    case 64: return 8;
-    default: return 0;
+    int32_t n = config(Cfg::n_8bit_ram_chunks);
+    return n < 0 ? 0 : n > max_blocks ? max_blocks : n;
+}
+
+// ---- Intel HEX ----
+
+void hex_open(const std::string &name)
+{
+    hexfile.open(name);
+    hex_upper = 0;
+}
+
+// Intel HEX of one word: a data record (type 00) with the low 16 bits of the
+// byte address, after an Extended Linear Address record (type 04) whenever
+// the upper 16 bits change. Word 81014002 at instruction 3:
+//   width 32:  :04000c00024001812c
+//   width 16:  :020006000240b6
+//   width 64:  :0800180002400181000000001c
+//   ELA for byte addresses 0x10000 to 0x1ffff:  :020000040001f9
+// Checksum = two's complement of the low byte of the sum of all bytes.
+void hex_write(uint64_t word, int32_t address)
+{
+    const unsigned nbytes = image_word_bytes();
+    if (nbytes == 0)
+        return;
+    const uint32_t a = static_cast<uint32_t>(address) * nbytes;
+    const uint32_t upper = a >> 16;
+    if (upper != hex_upper) {
+        hex_upper = upper;
+        const unsigned sum = 2u + 4u + (upper >> 8) + (upper & 0xff);
+        Line(hexfile).text(":02000004").hex(upper, 4).hex((0u - sum) & 0xff, 2).put('\n').end();
     }
+    const uint32_t low = a & 0xffff;
+    const unsigned sum = nbytes + byte_sum(low, word, nbytes);
+    Line line(hexfile);
+    line.put(':').hex(nbytes, 2).hex(low, 4).text("00");
+    data_bytes(line, word, nbytes).hex((0u - sum) & 0xff, 2).put('\n').end();
+}
+
+// The end-of-file record, then close.
+void hex_close()
+{
+    hexfile.write(":00000001ff\n");
+    hexfile.close();
+}
+
+void hex_remove()
+{
+    hexfile.remove();
+}
+
+// ---- S-records ----
+
+// Create the file with its header record: no module name, address 0.
+void srec_open(const std::string &name)
+{
+    if (srecfile.open(name))
+        srecfile.write("S0030000fc\n");
+    srec_records = 0;
+    srec_has_s3 = false;
+}
+
+// S-record of one word, S2 (24-bit address) while the byte address fits 24
+// bits, else S3 (32-bit address). Word 81014002 at instruction 3:
+//   width 32:  S20800000c0240018127
+//   width 16:  S2060000060240b1
+//   width 64:  S20c000018024001810000000017
+//   S3, byte address 0x1000000:  S309010000000240018131
+// Length = address bytes + data bytes + 1; checksum = ones' complement of the
+// low byte of the sum of length, address bytes and data bytes.
+void srec_write(uint64_t word, int32_t address)
+{
+    const unsigned nbytes = image_word_bytes();
+    if (nbytes == 0)
+        return;
+    const uint32_t a = static_cast<uint32_t>(address) * nbytes;
+    const bool s3 = a > 0xffffffu;
+    const unsigned len = (s3 ? 4u : 3u) + nbytes + 1u;
+    const unsigned sum = len + byte_sum(a, word, nbytes);
+    srec_records += 1;
+    srec_has_s3 = srec_has_s3 || s3;
+    Line line(srecfile);
+    line.put('S').put(s3 ? '3' : '2').hex(len, 2).hex(a, s3 ? 8 : 6);
+    data_bytes(line, word, nbytes).hex(~sum & 0xff, 2).put('\n').end();
+}
+
+// The last records of the S-record file: the count of its data records
+// (S5 with 16 bits while they fit, S6 with 24 bits, none beyond) and the
+// termination record, S7 after S3 records, else S8 (start address 0):
+//   2 records, S2 only:     S5030002fa  S804000000fb
+//   70000 records, with S3: S60401117079  S70500000000fa
+void srec_close()
+{
+    const uint32_t n = srec_records;
+    if (n <= 0xffffffu) {
+        const bool s5 = n <= 0xffffu;
+        const unsigned len = s5 ? 3u : 4u;
+        const unsigned sum = len + byte_sum(n, 0, 0);
+        Line line(srecfile);
+        line.put('S').put(s5 ? '5' : '6').hex(len, 2).hex(n, s5 ? 4 : 6);
+        line.hex(~sum & 0xff, 2).put('\n').end();
+    }
+    srecfile.write(srec_has_s3 ? "S70500000000fa\n" : "S804000000fb\n");
+    srecfile.close();
+}
+
+void srec_remove()
+{
+    srecfile.remove();
+}
+
+// ---- .dat files ----
+
+// Create block I's file; every .dat file begins at address 0.
+void dat_open(int i, const std::string &name)
+{
+    if (datfile[i].open(name))
+        datfile[i].write("@00000000\n");
+    dat_next_address = 0;
+}
+
+// The .dat line of every block: the block's byte, after an address line when
+// the instruction does not follow the previous one. Block 0 of word 81014002
+// at address 3 (after address 2), and at address 16 (after address 3):
+//   02
+//   @00000010
+//   02
+void dat_write(uint64_t word, int32_t address)
+{
+    const bool address_line = static_cast<uint32_t>(address) != dat_next_address;
+    dat_next_address = static_cast<uint32_t>(address) + 1;
+    const int blocks = ram_blocks();
+    for (int i = 0; i < blocks; ++i) {
+        Line line(datfile[i]);
+        if (address_line)
+            line.put('@').hex(static_cast<uint32_t>(address), 8).put('\n');
+        line.hex(word_byte(word, i), 2).put('\n').end();
+    }
+}
+
+void dat_close(int i)
+{
+    datfile[i].close();
+}
+
+void dat_remove(int i)
+{
+    datfile[i].remove();
+}
+
+// ---- .mif files ----
+
+void mif_open(int i, const std::string &name)
+{
+    miffile[i].open(name);
 }
 
 int mif_initialize()
@@ -237,79 +279,30 @@ int mif_initialize()
     const std::string depth = power_of_two(config(Cfg::system_width));
     const int blocks = ram_blocks();
     for (int i = 0; i < blocks; ++i)
-        if (miffile[i].is_open())
-            miffile[i].write(mif_header(i, depth));
+        miffile[i].write(mif_header(i, depth));
     return 0;
 }
 
-int openfiles(const std::string &base)
+// The .mif content line of every block: the instruction address in decimal
+// (made once for all blocks) and the block's byte. Address 3,
+// block 3 of word 81014002:
+//   3  :   81;
+void mif_write(uint64_t word, int32_t address)
 {
-    listing_open(base + "_debug.txt");
-    hexfile.open(base + "_instr_ram.hex");
-    // The S-record file's header record: no module name, address 0.
-    if (srecfile.open(base + "_instr_ram.srec"))
-        srecfile.write("S0030000fc\n");
+    const Decimal decimal(address);
     const int blocks = ram_blocks();
-    for (int i = 0; i < blocks; ++i) {
-        const std::string block = base + "_instr_ram_block_" + std::to_string(i);
-        if (datfile[i].open(block + ".dat"))
-            datfile[i].write("@00000000\n");
-        miffile[i].open(block + ".mif");
-    }
-    hex_upper = 0;
-    srec_records = 0;
-    srec_has_s3 = false;
-    dat_next_address = 0;
-    mif_initialize();
-    return 0;
+    for (int i = 0; i < blocks; ++i)
+        Line(miffile[i]).text(decimal).text("  :   ").hex(word_byte(word, i), 2).text(";\n").end();
 }
 
-int output_record(const CodeRecord &code)
+// The trailer, then close.
+void mif_close(int i)
 {
-    if (!listing_is_open()) {
-        std::fputs("\n ERROR: Could not open file to write debug info\n", stdout);
-        return 1;
-    }
-    const uint64_t word = pack_word(code);
-    listing_write(code, word);
-    write_srec(word, code.address);
-    write_hex(word, code.address);
-    const bool address_line = static_cast<uint32_t>(code.address) != dat_next_address;
-    dat_next_address = static_cast<uint32_t>(code.address) + 1;
-    const Decimal address(code.address);
-    const int blocks = ram_blocks();
-    for (int i = 0; i < blocks; ++i) {
-        write_mif_line(i, word, address);
-        write_dat_line(i, word, code.address, address_line);
-    }
-    return 0;
+    miffile[i].write("END;\n");
+    miffile[i].close();
 }
 
-void close_outputs()
+void mif_remove(int i)
 {
-    listing_close();
-    // The Intel HEX file's end-of-file record.
-    hexfile.write(":00000001ff\n");
-    hexfile.close();
-    write_srec_end();
-    srecfile.close();
-    // Every block whose files were opened, also if __n_8bit_ram_chunks has
-    // changed since (it does not in the compile pass).
-    for (int i = 0; i < max_blocks; ++i) {
-        if (miffile[i].is_open()) {
-            miffile[i].write("END;\n");
-            miffile[i].close();
-        }
-        datfile[i].close();
-    }
-}
-
-void remove_images()
-{
-    hexfile.remove();
-    srecfile.remove();
-    for (int i = 0; i < max_blocks; ++i) {
-        datfile[i].remove();
-        miffile[i].remove();
-    }
+    miffile[i].remove();
 }

@@ -35,8 +35,6 @@ void listing_close()
 // "\n******** NOW in file prog.seq\n"
 void listing_now_in_file(const char *name)
 {
-    if (!debugfile.is_open())
-        return;
     debugfile.write("\n******** NOW in file ");
     if (name != nullptr)
         debugfile.write(name, std::strlen(name));
@@ -49,14 +47,12 @@ void listing_now_in_file(const char *name)
 // The text is written whole, NUL bytes too, as error reports show it.
 void listing_write(const CodeRecord &code, uint64_t word)
 {
-    if (!debugfile.is_open())
-        return;
     const std::string_view text = code.text != nullptr ? std::string_view(*code.text) : std::string_view("");
     // The line takes at most 11+6+8+6+16+3+16+1+8+4*9+2 = 113 characters. A
     // padded number stores more bytes than it shows, but the next field writes
     // over them; only those of the last one, addgen, may lie past the line's
-    // end, 4 at most. Nothing is stored past the 113th byte of the 128 asked.
-    Line(debugfile, 128)
+    // end, 4 at most. Nothing is stored past the 113th byte of a Line's 128.
+    Line(debugfile)
         .dec_padded(code.line, 6)
         .text(" -> 0x")
         .hex_padded(static_cast<uint32_t>(code.address), 5)

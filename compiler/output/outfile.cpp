@@ -92,8 +92,8 @@ bool OutFile::close()
     return !failed_;
 }
 
-// The buffer has less than N bytes of room: hand it on.
-char *OutFile::flush_for(std::size_t)
+// The buffer has no room for a line: hand it on.
+char *OutFile::flush_for_line()
 {
     flush();
     return pos_;

@@ -50,10 +50,13 @@ public:
     }
     void write(std::string_view text) { write(text.data(), text.size()); }
 
-    // Room for N bytes (at most buffer_size) at the end of the buffer, handing
-    // the buffer on first when it has less. Only for an open file; Line uses it.
-    char *room_for(std::size_t n) { return n <= room_ ? pos_ : flush_for(n); }
-    // Take the bytes from the last room_for() up to END into the file.
+    // The most bytes a Line may store: the longest line (the listing's 113
+    // characters) and what a padded number or a Decimal stores past it.
+    static constexpr std::size_t line_max = 128;
+    // Room for a Line at the end of the buffer, handing the buffer on first
+    // when it has less. Only for an open file; Line uses it.
+    char *line_room() { return line_max <= room_ ? pos_ : flush_for_line(); }
+    // Take the bytes from the last line_room() up to END into the file.
     void take(char *end)
     {
         room_ -= static_cast<std::size_t>(end - pos_);
@@ -72,7 +75,7 @@ public:
 
 private:
     void write_slow(const char *data, std::size_t n);
-    char *flush_for(std::size_t n);
+    char *flush_for_line();
     void flush();
     void report_write_failure();
 
@@ -110,13 +113,16 @@ struct Decimal {
     }
 };
 
-// One line written straight into an open file's buffer, piece by piece:
-//   Line(file, 32).put('@').hex(0x10, 8).put('\n').end();   gives "@00000010\n"
-// MAX bounds the line's length, plus the 16 bytes that a padded number or a
-// Decimal may store beyond its end. All hexadecimal digits are lower case.
+// One line written straight into a file's buffer, piece by piece:
+//   Line(file).put('@').hex(0x10, 8).put('\n').end();   gives "@00000010\n"
+// A line stores at most OutFile::line_max bytes. On a file that is not open
+// the line goes nowhere. All hexadecimal digits are lower case.
 class Line {
 public:
-    Line(OutFile &file, std::size_t max) : file_(file), p_(file.room_for(max)) {}
+    explicit Line(OutFile &file)
+        : file_(file.is_open() ? &file : nullptr), p_(file_ != nullptr ? file.line_room() : nowhere_)
+    {
+    }
 
     // "%0*x": the low DIGITS digits of V, zero-filled, two at a time.
     Line &hex(uint64_t v, int digits)
@@ -169,9 +175,14 @@ public:
         return *this;
     }
     // The line is complete: it becomes part of the file.
-    void end() { file_.take(p_); }
+    void end()
+    {
+        if (file_ != nullptr)
+            file_->take(p_);
+    }
 
 private:
-    OutFile &file_;
+    OutFile *file_; // null: the file is not open
     char *p_;
+    static inline char nowhere_[OutFile::line_max]; // where the lines of a closed file go
 };

@@ -23,14 +23,10 @@ void close_outputs();
 // report stay.
 void remove_images();
 
-// Bytes per word of the Intel HEX and S-record images (__iram_slave_data_width
-// 16, 32, 64); 0 for a width they do not know, which gets no records.
-unsigned image_word_bytes();
-
 // The instruction word of CODE with the configured field widths.
 uint64_t pack_word(const CodeRecord &code);
 
-// ---- between the output writers' own files (listing.cpp, images.cpp) ----
+// ---- between the output writers' own files (outputs.cpp, listing.cpp, images.cpp) ----
 // Create the debug listing NAME and write its header. False if it could not
 // be created (reported and counted as an error).
 bool listing_open(const std::string &name);
@@ -40,3 +36,29 @@ bool listing_is_open();
 void listing_write(const CodeRecord &code, uint64_t word);
 // Close the listing (if open); a failure is reported and counted.
 void listing_close();
+
+// The images (images.cpp), each format with its own files and state.
+// *_open creates the file (reported and counted if it cannot be) and writes
+// its header; *_write adds one instruction's WORD at ADDRESS (nothing for a
+// file that is not open); *_close writes the trailer and closes; *_remove
+// takes back the file that *_open created. The .dat and .mif files exist per
+// RAM block I; their *_write covers every block.
+constexpr int max_blocks = 8; // the stream tables hold 8 RAM blocks
+// __n_8bit_ram_chunks, limited to the 8 streams of each table.
+int ram_blocks();
+void hex_open(const std::string &name);
+void hex_write(uint64_t word, int32_t address);
+void hex_close();
+void hex_remove();
+void srec_open(const std::string &name);
+void srec_write(uint64_t word, int32_t address);
+void srec_close();
+void srec_remove();
+void dat_open(int i, const std::string &name);
+void dat_write(uint64_t word, int32_t address);
+void dat_close(int i);
+void dat_remove(int i);
+void mif_open(int i, const std::string &name);
+void mif_write(uint64_t word, int32_t address);
+void mif_close(int i);
+void mif_remove(int i);

@@ -9,7 +9,14 @@
 #include "driver/symtab.h"
 #include "scanner/scanner.h"
 
-CodeRecord the_code = {-1, -1, -1, -1, -1, 0, 0, 0, nullptr};
+namespace {
+
+// A record without a statement: every field unassigned, out 0, no line.
+constexpr CodeRecord cleared_record = {-1, -1, -1, -1, -1, 0, 0, 0, nullptr};
+
+} // namespace
+
+CodeRecord the_code = cleared_record;
 
 namespace {
 
@@ -36,7 +43,7 @@ int32_t mask_to_width(int32_t value, int32_t width)
 
 int clear_the_code(CodeRecord &code)
 {
-    code = CodeRecord{-1, -1, -1, -1, -1, 0, 0, 0, nullptr};
+    code = cleared_record;
     data_given_minus_one = false;
     return 0;
 }
@@ -154,7 +161,7 @@ int fix_the_code(CodeRecord &code)
     return 0;
 }
 
-int check_stack_opcode(CodeRecord &code)
+int check_stack_opcode(const CodeRecord &code)
 {
     if (code.stack == -1)
         return 0;
@@ -162,7 +169,7 @@ int check_stack_opcode(CodeRecord &code)
     return 1;
 }
 
-int check_data_opcode(CodeRecord &code, int32_t value)
+int check_data_opcode(const CodeRecord &code, int32_t value)
 {
     if (code.op_data == -1 || code.op_data == value)
         return 0;
@@ -170,7 +177,7 @@ int check_data_opcode(CodeRecord &code, int32_t value)
     return 1;
 }
 
-int check_creg_opcode(CodeRecord &code)
+int check_creg_opcode(const CodeRecord &code)
 {
     if (code.creg == -1)
         return 0;
@@ -178,7 +185,7 @@ int check_creg_opcode(CodeRecord &code)
     return 1;
 }
 
-int check_addgen_opcode(CodeRecord &code)
+int check_addgen_opcode(const CodeRecord &code)
 {
     if (code.addgen == -1)
         return 0;

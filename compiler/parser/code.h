@@ -29,10 +29,10 @@ void note_data_assignment(int32_t value);
 
 // Each returns 0 when the field is free (data: or already holds VALUE), else
 // reports the conflict and returns 1. The record is never changed.
-int check_stack_opcode(CodeRecord &code);
-int check_data_opcode(CodeRecord &code, int32_t value);
-int check_creg_opcode(CodeRecord &code);
-int check_addgen_opcode(CodeRecord &code);
+int check_stack_opcode(const CodeRecord &code);
+int check_data_opcode(const CodeRecord &code, int32_t value);
+int check_creg_opcode(const CodeRecord &code);
+int check_addgen_opcode(const CodeRecord &code);
 
 // The low WIDTH bits of VALUE (width 0 gives 0, 32 or more leaves it whole).
 int32_t mask_to_width(int32_t value, int32_t width);

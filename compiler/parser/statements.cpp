@@ -8,6 +8,7 @@
 #include "driver/diagnostics.h"
 #include "driver/driver.h"
 #include "driver/errors.h"
+#include "driver/symtab.h"
 #include "output/output.h"
 #include "parser/code.h"
 #include "parser/parser.h"

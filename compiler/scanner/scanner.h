@@ -1,10 +1,10 @@
 // The scanner's interface and the line state it keeps for error reports and
 // the debug listing.
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
-#include "driver/symtab.h"
 
 extern std::string linebuf; // text of the current source line, without its line end
 extern int lineno;          // current source line, from 1 in each file

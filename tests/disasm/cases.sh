@@ -10,6 +10,7 @@ seqdis=$2
 root=$3
 group=$4
 here=$(cd "$(dirname "$0")" && pwd)
+. "$root/tests/e2e/stage_case.sh"
 
 checked=0
 skipped=0
@@ -46,19 +47,10 @@ else
     for case_dir in "$root"/tests/e2e/cases/*/; do
         case_dir=${case_dir%/}
         work=$(mktemp -d)
-        for f in "$case_dir"/*; do
-            case $(basename "$f") in expected|args|setup|README) continue ;; esac
-            cp -R "$f" "$work/"
-        done
-        if [ -f "$case_dir/setup" ] && ! ( cd "$work" && sh "$case_dir/setup" ) > /dev/null 2>&1; then
+        if ! stage_case "$case_dir" "$work" > /dev/null 2>&1; then
             skipped=$((skipped + 1))
         else
-            if [ -f "$case_dir/args" ]; then
-                args=$(cat "$case_dir/args")
-            else
-                args=$(cd "$work" && ls *.seq 2>/dev/null | sort | tr '\n' ' ')
-            fi
-            check_run "$work" "$args" "$case_dir"
+            check_run "$work" "$case_args" "$case_dir"
         fi
         chmod -R u+w "$work" 2>/dev/null
         rm -rf "$work"

@@ -30,11 +30,16 @@
 #                    cases/driver_default_name; a case that changes an initial
 #                    entry keeps its whole report
 # compact_expected.sh rewrites whole expected files into these forms.
+#
+#   sh run_case.sh SEQC CASE_DIR [CASES]
+# CASES is the folder of image_mif_notice and driver_default_name (default:
+# the folder CASE_DIR stands in), for a case made from a table elsewhere.
 set -u
 seqc=$1
 case_dir=$2
 
-cases=$(dirname "$case_dir")
+# The folder of the cases that hold the parts kept once (default: the case's own).
+cases=${3:-$(dirname "$case_dir")}
 notice_marker='<< notice of image_mif_notice >>'
 initial_marker='<< initial entries of driver_default_name >>'
 notice_files=$cases/image_mif_notice/expected/files
@@ -61,21 +66,14 @@ expand_expected() {
 
 work=$(mktemp -d)
 trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
-for f in "$case_dir"/*; do
-    name=$(basename "$f")
-    case $name in expected|args|setup) continue ;; esac
-    cp -R "$f" "$work/"
-done
-if [ -f "$case_dir/setup" ]; then
-    ( cd "$work" && sh "$case_dir/setup" ) || { echo "setup failed"; exit 1; }
+. "$(dirname "$0")/stage_case.sh"
+if ! stage_case "$case_dir" "$work"; then
+    echo "setup failed"
+    exit 1
 fi
+args=$case_args
 # What is there now, setup's files included, is input.
 ( cd "$work" && ls -A ) > "$work/.inputs"
-if [ -f "$case_dir/args" ]; then
-    args=$(cat "$case_dir/args")
-else
-    args=$(cd "$work" && ls *.seq 2>/dev/null | sort | tr '\n' ' ')
-fi
 
 # shellcheck disable=SC2086
 ( cd "$work" && exec "$seqc" $args ) > "$work/.stdout" 2> "$work/.stderr" < /dev/null

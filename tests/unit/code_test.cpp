@@ -150,7 +150,7 @@ TEST_F(Checks, SecondActionIsReportedAndFieldKept)
     code.creg = 2;
     code.addgen = 3;
     struct {
-        int (*check)(CodeRecord &);
+        int (*check)(const CodeRecord &);
         const char *message;
     } cases[] = {
         {check_stack_opcode, "STACK has already been assigned an action and cannot accept two."},

@@ -18,6 +18,7 @@
 #include "driver/driver.h"
 #include "driver/errors.h"
 #include "driver/symtab.h"
+#include "output/outfile.h"
 #include "output/output.h"
 #include "parser/code.h"
 #include "parser/parser.h"
@@ -757,6 +758,21 @@ TEST_F(OutputTest, CloseWithoutOpenIsHarmless)
     close_outputs();
     close_outputs();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(error_count, 0);
+}
+
+// A line for a file that was never opened, or has been closed, goes nowhere
+// and leaves the file's state alone; a file opened again gets only its own.
+TEST_F(OutputTest, LineOnAClosedFileGoesNowhere)
+{
+    OutFile file;
+    Line(file).text("never opened\n").end();
+    ASSERT_TRUE(file.open("line_test.txt"));
+    Line(file).put('@').hex(0x10, 8).put('\n').end();
+    EXPECT_TRUE(file.close());
+    Line(file).hex_padded(0xabc, 8).text("closed\n").end();
+    EXPECT_TRUE(file.close());
+    EXPECT_EQ(read_file("line_test.txt"), "@00000010\n");
     EXPECT_EQ(error_count, 0);
 }
 

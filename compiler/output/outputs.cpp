@@ -1,0 +1,59 @@
+// The compile pass's output files as one: creating them all, handing every
+// instruction to the listing and each image format, closing and taking back.
+#include "output/output.h"
+
+#include <cstdio>
+#include <string>
+
+int openfiles(const std::string &base)
+{
+    listing_open(base + "_debug.txt");
+    hex_open(base + "_instr_ram.hex");
+    srec_open(base + "_instr_ram.srec");
+    const int blocks = ram_blocks();
+    for (int i = 0; i < blocks; ++i) {
+        const std::string block = base + "_instr_ram_block_" + std::to_string(i);
+        dat_open(i, block + ".dat");
+        mif_open(i, block + ".mif");
+    }
+    mif_initialize();
+    return 0;
+}
+
+int output_record(const CodeRecord &code)
+{
+    if (!listing_is_open()) {
+        std::fputs("\n ERROR: Could not open file to write debug info\n", stdout);
+        return 1;
+    }
+    const uint64_t word = pack_word(code);
+    listing_write(code, word);
+    srec_write(word, code.address);
+    hex_write(word, code.address);
+    mif_write(word, code.address);
+    dat_write(word, code.address);
+    return 0;
+}
+
+void close_outputs()
+{
+    listing_close();
+    hex_close();
+    srec_close();
+    // Every block whose files were opened, also if __n_8bit_ram_chunks has
+    // changed since (it does not in the compile pass).
+    for (int i = 0; i < max_blocks; ++i) {
+        mif_close(i);
+        dat_close(i);
+    }
+}
+
+void remove_images()
+{
+    hex_remove();
+    srec_remove();
+    for (int i = 0; i < max_blocks; ++i) {
+        dat_remove(i);
+        mif_remove(i);
+    }
+}
