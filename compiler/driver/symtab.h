@@ -47,10 +47,11 @@ int print_symbols(const std::string &base);
 // What the values may be once the preprocessor pass has ended without errors,
 // as its assignments check them: the five field widths and __system_width 0
 // to 32 (summing to less than 64), __n_8bit_ram_chunks 0 to 8,
-// __iram_slave_data_width 16, 32 or 64. One way around the check remains: a
-// configuration symbol defined as a label takes the label's address unchecked
-// (`ORG: 0x40;` then `__system_width:`), so the readers of these values keep
-// their limits (ram_blocks, power_of_two, width_of, mask_to_width, ...).
+// __iram_slave_data_width 16, 32 or 64. Every line that gives such a symbol a
+// value is checked, a label definition of its name too (`__system_width:`).
+// The readers of these values keep their limits all the same (ram_blocks,
+// power_of_two, width_of, mask_to_width, ...): the unit tests call them
+// outside a run, and every shift stays defined whatever the table holds.
 // clang-format off
 enum class Cfg {
     system_width, dataout_bits, use_branch, use_stack, use_creg, use_edata,

@@ -46,7 +46,10 @@ std::string value_text(const SymbolEntry *sym, int32_t value)
     return std::string(sym->name) + " = " + std::to_string(value);
 }
 
-// Report a configuration value that the compiler cannot work with.
+// Report a configuration value that the compiler cannot work with. Every line
+// that gives a configuration symbol a value goes through here: an assignment,
+// and also a label definition, an alias or a variable of the same name, which
+// replace its value too.
 void check_config_value(const SymbolEntry *sym, int32_t value)
 {
     if (sym == &config_entry(Cfg::iram_slave_data_width)) {
@@ -178,6 +181,7 @@ void pre_set_branch(SymbolEntry *cond, int32_t code)
 void pre_alias(SymbolEntry *name, const SymbolEntry *cond)
 {
     check_double_underscore(name);
+    check_config_value(name, cond->value);
     name->value = cond->value;
     name->type = cond->type;
 }
@@ -185,6 +189,7 @@ void pre_alias(SymbolEntry *name, const SymbolEntry *cond)
 void pre_variable(SymbolEntry *name, int32_t value)
 {
     check_double_underscore(name);
+    check_config_value(name, value);
     name->value = value;
     name->type = INITIALIZED_VARIABLE;
 }
@@ -201,6 +206,7 @@ void pre_label(SymbolEntry *label)
     if (label->type == ADR_LABEL)
         warn_defined_again(label, where);
     where = Definition{diag_current_file(), lineno};
+    check_config_value(label, code_address);
     label->value = code_address;
     label->type = ADR_LABEL;
     std::erase_if(pending_labels, [label](const PendingLabel &p) { return p.label == label; });
