@@ -1,8 +1,9 @@
 #!/bin/sh
 # Install BUILD_DIR into a temporary prefix and check what it holds: the
 # programs in bin/, every man/*.1 of SOURCE_DIR in share/man/man1/ (each
-# rendered by man -l with no message, and linted by groff -ww with none), and
-# the examples with the RAM module in share/doc/seqtools/examples/.
+# rendered by man -l with no message, and linted by groff -ww with none), the
+# examples in share/doc/seqtools/examples/ and the Verilog files of rtl/ with
+# their README in share/seqtools/rtl/.
 #
 #   check_install.sh SOURCE_DIR BUILD_DIR
 set -u
@@ -43,7 +44,9 @@ esac
 for file in "$src"/examples/*; do
     need "share/doc/seqtools/examples/$(basename "$file")"
 done
-need share/doc/seqtools/examples/instr_ram.v
+for file in "$src"/rtl/*.v "$src"/rtl/README.md; do
+    need "share/seqtools/rtl/$(basename "$file")"
+done
 
 pages=0
 for page in "$src"/man/*.1; do
