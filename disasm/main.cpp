@@ -61,8 +61,10 @@ int main(int argc, char **argv)
         return 1;
     Image image;
     const std::vector<std::string> paths(argv + 2, argv + argc);
-    if (int status = read_image(paths, target.image_bits, target.blocks, image); status != 0)
+    const ImageShape shape{target.image_bits, target.blocks, target.system_width};
+    if (int status = read_image(paths, shape, image); status != 0)
         return status;
+    check_labels(report, image);
     const int unknown = write_program(report, target, image, stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::fprintf(stderr, "seqdis: cannot write the program\n");

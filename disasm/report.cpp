@@ -137,6 +137,7 @@ int read_report(const std::string &path, Report &out)
             return 1;
         }
         e.initial = initial;
+        e.line = lineno;
         if (e.name == end_marker)
             initial = false;
         out.entries.push_back(e);

@@ -51,7 +51,7 @@ check 1 "seqdis: type.hex:1: unknown record type 0x06
 " bad_symbols.txt type.hex
 
 printf ':020000000240bc\n' > length.hex
-check 1 "seqdis: length.hex:1: a data record of 2 bytes, where the image words have 4
+check 1 "seqdis: length.hex:1: the records give 2 of the 4 bytes of the image word at address 0x0
 " bad_symbols.txt length.hex
 
 printf '@00000000\n02\nzz\n' > bad_instr_ram_block_0.dat
@@ -59,7 +59,7 @@ check 1 "seqdis: bad_instr_ram_block_0.dat:3: 'zz' is neither a hexadecimal byte
 " bad_symbols.txt bad_instr_ram_block_0.dat
 
 printf 'hello\n' > text.img
-check 1 "seqdis: text.img:1: not an Intel HEX, S-record or .dat image
+check 1 "seqdis: text.img:1: not an Intel HEX, S-record, .dat or .mif image
 " bad_symbols.txt text.img
 
 # A word that no statement gives: a condition without an operation. The

@@ -27,6 +27,21 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
 
+# A run without instructions leaves images without a data record: seqdis
+# refuses each of them, and there is nothing to compile again.
+if ! grep -q ' -> 0x' "$dir/${name}_debug.txt"; then
+    for image in "$dir/${name}_instr_ram.hex" "$dir/${name}_instr_ram.srec" $dats; do
+        [ -f "$image" ] || continue
+        if "$seqdis" "$report" "$image" > /dev/null 2> "$work/stderr" ||
+            ! grep -Eq 'the image is empty|the image holds no instruction' "$work/stderr"; then
+            echo "seqdis accepted $image, an image without instructions:"
+            cat "$work/stderr"
+            failed=1
+        fi
+    done
+    exit $failed
+fi
+
 # Compare the files named by the suffixes in $2... between DIR and $1: all
 # of them at once, and one by one only to show what differs.
 same_files() {
