@@ -1,0 +1,27 @@
+// The simulation loop: one cycle after the other until the program halts,
+// the cycle limit is reached or a fault stops it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "inputs.h"
+#include "machine.h"
+#include "output.h"
+#include "vcd.h"
+
+struct RunSettings {
+    uint64_t cycle_limit;
+    bool quiet; // only the final line
+    Vcd *vcd;   // or nullptr
+};
+
+// How a run ended: the exit status (0 halted or at the limit, 1 a fault)
+// and the number of cycles executed.
+struct Outcome {
+    int status;
+    uint64_t cycles;
+};
+
+// Run P on C with the inputs EVENTS, writing the trace and the final line to OUT.
+Outcome run(const Config &c, const Program &p, const std::vector<Event> &events, const RunSettings &s, Output &out);
