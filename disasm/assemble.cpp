@@ -90,9 +90,9 @@ int WordAssembler::finish(const std::string &file, Image &out)
             w.word |= pieces_[i].bits;
         }
         if (have != full)
-            fault.note(head.line, "the records give " + std::to_string(__builtin_popcount(have)) + " of the " +
-                                      std::to_string(word_bytes_) + " bytes of the image word at address 0x" +
-                                      hex(head.address));
+            fault.note(head.line, "the records give " + std::to_string(__builtin_popcount(have)) +
+                                      " of the " + std::to_string(word_bytes_) +
+                                      " bytes of the image word at address 0x" + hex(head.address));
         out.words.push_back(w);
     }
     if (fault.line != UINT32_MAX) {

@@ -276,7 +276,11 @@ private:
 // The radix that a .mif file names, or 0.
 int radix_of(const std::string &name)
 {
-    return name == "HEX" ? 16 : name == "UNS" || name == "DEC" ? 10 : name == "OCT" ? 8 : name == "BIN" ? 2 : 0;
+    return name == "HEX"                    ? 16
+           : name == "UNS" || name == "DEC" ? 10
+           : name == "OCT"                  ? 8
+           : name == "BIN"                  ? 2
+                                            : 0;
 }
 
 // WIDTH=8; ... up to CONTENT BEGIN.
@@ -382,7 +386,8 @@ int block_of(const std::string &path)
         n = n * 10 + (path[i++] - '0');
         ++digits;
     }
-    const bool suffix = path.compare(i, std::string::npos, ".dat") == 0 || path.compare(i, std::string::npos, ".mif") == 0;
+    const bool suffix =
+        path.compare(i, std::string::npos, ".dat") == 0 || path.compare(i, std::string::npos, ".mif") == 0;
     return digits > 0 && suffix ? n : -1;
 }
 

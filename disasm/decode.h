@@ -33,7 +33,7 @@ private:
     const Target &t_;
     uint64_t held_, codes_;
     std::vector<Condition> conditions_;
-    std::vector<Candidate> candidates_;                                 // in the order they are tried
+    std::vector<Candidate> candidates_;                            // in the order they are tried
     std::unordered_map<uint64_t, std::vector<uint32_t>> by_codes_; // code bits -> candidates
 };
 

@@ -29,7 +29,8 @@ Format format_of(std::string_view line)
     std::string word(line.substr(0, n));
     for (char &ch : word)
         ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    if (word == "WIDTH" || word == "DEPTH" || word == "ADDRESS_RADIX" || word == "DATA_RADIX" || word == "CONTENT")
+    if (word == "WIDTH" || word == "DEPTH" || word == "ADDRESS_RADIX" || word == "DATA_RADIX" ||
+        word == "CONTENT")
         return Format::mif;
     if (n > 0 && word.find_first_not_of("0123456789ABCDEF_") == std::string::npos)
         return Format::dat;
@@ -73,7 +74,8 @@ int read_records(const std::string &path, int image_bits, Image &out)
     const unsigned word_bytes = image_bits == 16 ? 2 : image_bits == 32 ? 4 : image_bits == 64 ? 8 : 0;
     out.held = word_bytes == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * word_bytes)) - 1;
     WordAssembler sink(word_bytes);
-    const int status = format == Format::srec ? read_srec(path, in, first, sink) : read_intel_hex(path, in, first, sink);
+    const int status =
+        format == Format::srec ? read_srec(path, in, first, sink) : read_intel_hex(path, in, first, sink);
     if (status != 0)
         return status;
     out.lines = static_cast<uint32_t>(in.line_number());
@@ -94,9 +96,9 @@ int check_words(const Image &img, int system_width)
     for (const ImageWord &w : img.words)
         if (w.address >= depth) {
             report_error(file_line(img.file, static_cast<int>(w.line)),
-                         "the instruction address 0x" + hex(w.address) + " lies beyond the instruction RAM of " +
-                             std::to_string(depth) + " words (__system_width " + std::to_string(system_width) +
-                             ")");
+                         "the instruction address 0x" + hex(w.address) +
+                             " lies beyond the instruction RAM of " + std::to_string(depth) +
+                             " words (__system_width " + std::to_string(system_width) + ")");
             return 1;
         }
     return 0;
@@ -141,7 +143,9 @@ void check_labels(const Report &r, const Image &img)
     for (const ImageWord &w : img.words)
         held.push_back(w.address);
     std::sort(held.begin(), held.end());
-    auto holds = [&](uint64_t a) { return a <= UINT32_MAX && std::binary_search(held.begin(), held.end(), a); };
+    auto holds = [&](uint64_t a) {
+        return a <= UINT32_MAX && std::binary_search(held.begin(), held.end(), a);
+    };
     const ReportEntry *first = nullptr;
     int more = 0;
     for (const ReportEntry &e : r.entries) {
@@ -155,9 +159,9 @@ void check_labels(const Report &r, const Image &img)
     }
     if (first == nullptr)
         return;
-    std::string also = more == 0 ? "" : " (and " + std::to_string(more) + " more label" + (more == 1 ? "" : "s") + ")";
-    report_warning(file_line(r.path, first->line), "the label " + first->name + " is at 0x" +
-                                                       hex(static_cast<uint32_t>(first->value)) +
-                                                       ", where the image holds no instruction" + also +
-                                                       ": is the report from another run?");
+    std::string also =
+        more == 0 ? "" : " (and " + std::to_string(more) + " more label" + (more == 1 ? "" : "s") + ")";
+    report_warning(file_line(r.path, first->line),
+                   "the label " + first->name + " is at 0x" + hex(static_cast<uint32_t>(first->value)) +
+                       ", where the image holds no instruction" + also + ": is the report from another run?");
 }

@@ -51,4 +51,3 @@ Names names_of(const Report &r)
             names.labels.emplace(e.value, e.name);
     return names;
 }
-

@@ -60,8 +60,9 @@ int each_record(const std::string &path, LineReader &in, std::string_view first,
 // "the record is cut short: its byte count 0x04 takes 9 bytes, it has 7"
 std::string length_error(const char *count, unsigned value, unsigned need, unsigned have)
 {
-    return std::string(have < need ? "the record is cut short" : "the record is too long") + ": its " + count +
-           " 0x" + hex(value, 2) + " takes " + std::to_string(need) + " bytes, it has " + std::to_string(have);
+    return std::string(have < need ? "the record is cut short" : "the record is too long") + ": its " +
+           count + " 0x" + hex(value, 2) + " takes " + std::to_string(need) + " bytes, it has " +
+           std::to_string(have);
 }
 
 // "the checksum is 0x2c, the record's bytes give 0x2d", or "".
@@ -144,8 +145,8 @@ std::string srec_bytes(std::string_view line, int &type, uint8_t *b, unsigned &n
         return bad;
     const unsigned need = static_cast<unsigned>(address_bytes[type]) + 2;
     if (n < need)
-        return "the record is cut short: it has " + std::to_string(n) + " of at least " + std::to_string(need) +
-               " bytes";
+        return "the record is cut short: it has " + std::to_string(n) + " of at least " +
+               std::to_string(need) + " bytes";
     if (n != b[0] + 1u)
         return length_error("count", b[0], b[0] + 1u, n);
     unsigned sum = 0;

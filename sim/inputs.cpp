@@ -45,8 +45,9 @@ int input_named(const Config &c, const Report &r, const std::string &name)
             return n;
     for (const ReportEntry &e : r.entries)
         if (!e.initial && e.kind == "BRANCH_CONDITION" && e.name == name) {
-            const uint32_t code = c.branch_width >= 32 ? static_cast<uint32_t>(e.value)
-                                                       : static_cast<uint32_t>(e.value) & ((1u << c.branch_width) - 1);
+            const uint32_t code = c.branch_width >= 32
+                                      ? static_cast<uint32_t>(e.value)
+                                      : static_cast<uint32_t>(e.value) & ((1u << c.branch_width) - 1);
             const int n = input_of_code(c, code);
             return n >= 0 ? n : -2;
         }

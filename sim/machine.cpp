@@ -48,8 +48,7 @@ bool take_bits(uint32_t &f, uint32_t code)
 }
 
 // The place of V in CODES (the first equal one), or -1.
-template <size_t N>
-int place_of(uint32_t v, const uint32_t (&codes)[N])
+template <size_t N> int place_of(uint32_t v, const uint32_t (&codes)[N])
 {
     for (size_t i = 0; i < N; ++i)
         if (codes[i] == v)
@@ -69,7 +68,8 @@ void decode_codes(const Config &c, Instr &i)
     i.counts_down = take_bits(k, c.creg_decn);
     i.invert = take_bits(b, c.branch_negate);
     const int src = place_of(a, {c.addgen_continue, c.addgen_data, c.addgen_stack, c.addgen_edata});
-    const int cop = place_of(k, {c.creg_nop, c.creg_dec, c.creg_load_data, c.creg_load_edata, c.creg_load_stack});
+    const int cop =
+        place_of(k, {c.creg_nop, c.creg_dec, c.creg_load_data, c.creg_load_edata, c.creg_load_stack});
     const int sop = place_of(stack, {c.stack_nop, c.stack_pop, c.stack_push_address, c.stack_push_creg,
                                      c.stack_push_data, c.stack_push_edata});
     int test = place_of(b, {c.branch_default_pass, c.branch_creg_zero});
@@ -175,7 +175,8 @@ void load_program(const Config &c, const Report &r, const Target &t, const Image
         std::vector<uint32_t> order(p.instrs.size());
         for (uint32_t k = 0; k < order.size(); ++k)
             order[k] = k;
-        std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return p.addresses[a] < p.addresses[b]; });
+        std::sort(order.begin(), order.end(),
+                  [&](uint32_t a, uint32_t b) { return p.addresses[a] < p.addresses[b]; });
         std::vector<Instr> sorted;
         std::vector<uint32_t> addresses;
         for (uint32_t k : order) {

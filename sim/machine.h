@@ -48,12 +48,12 @@ struct Instr {
     CregOp creg;
     StackOp stack;
     Test test;
-    uint8_t input;       // the branch input of Test::input
-    bool invert;         // the test is inverted
-    bool waits;          // a failed test keeps PC
-    bool counts_down;    // and counts CREG down while it waits
-    uint8_t bad_field;   // 0, or 1 to 4 for the first field that matches no code: addgen, creg, stack, branch
-    uint32_t bad_value;  // that field's value
+    uint8_t input;      // the branch input of Test::input
+    bool invert;        // the test is inverted
+    bool waits;         // a failed test keeps PC
+    bool counts_down;   // and counts CREG down while it waits
+    uint8_t bad_field;  // 0, or 1 to 4 for the first field that matches no code: addgen, creg, stack, branch
+    uint32_t bad_value; // that field's value
 };
 
 // The program: the instructions by address.

@@ -160,7 +160,8 @@ int read_configuration(const std::string &path, const Options &o, Report &r, Tar
         if (e.name == "__stack_depth")
             line = e.line;
     report_error(line > 0 ? file_line(path, line) : path,
-                 "__stack_depth = " + std::to_string(depth) + " is out of range: the stack depth must be 1 to 65536");
+                 "__stack_depth = " + std::to_string(depth) +
+                     " is out of range: the stack depth must be 1 to 65536");
     return 2;
 }
 

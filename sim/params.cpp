@@ -14,18 +14,30 @@ namespace {
 
 // The configuration symbols in the order of the list, without BR0..BR31,
 // which follow OPCODE_BRANCH_DEFAULT_PASS.
-const char *const before_inputs[] = {
-    "__system_width",           "__dataout_bits",           "__stack_depth",
-    "__opcode_creg_width",      "__opcode_creg_dec",        "__opcode_creg_load_data",
-    "__opcode_creg_load_edata", "__opcode_creg_load_stack", "__opcode_creg_decn",
-    "__opcode_creg_nop",        "__opcode_stack_width",     "__opcode_stack_push_creg",
-    "__opcode_stack_push_address", "__opcode_stack_pop",    "__opcode_stack_nop",
-    "__opcode_stack_push_data", "__opcode_stack_push_edata", "__opcode_branch_width",
-    "__opcode_branch_negate",   "__opcode_branch_creg_zero", "__opcode_branch_default_pass"};
-const char *const after_inputs[] = {"__opcode_addgen_width",     "__opcode_addgen_continue",
-                                    "__opcode_addgen_data",      "__opcode_addgen_stack",
-                                    "__opcode_addgen_edata",     "__opcode_addgen_wait_creg",
-                                    "__opcode_addgen_wait"};
+const char *const before_inputs[] = {"__system_width",
+                                     "__dataout_bits",
+                                     "__stack_depth",
+                                     "__opcode_creg_width",
+                                     "__opcode_creg_dec",
+                                     "__opcode_creg_load_data",
+                                     "__opcode_creg_load_edata",
+                                     "__opcode_creg_load_stack",
+                                     "__opcode_creg_decn",
+                                     "__opcode_creg_nop",
+                                     "__opcode_stack_width",
+                                     "__opcode_stack_push_creg",
+                                     "__opcode_stack_push_address",
+                                     "__opcode_stack_pop",
+                                     "__opcode_stack_nop",
+                                     "__opcode_stack_push_data",
+                                     "__opcode_stack_push_edata",
+                                     "__opcode_branch_width",
+                                     "__opcode_branch_negate",
+                                     "__opcode_branch_creg_zero",
+                                     "__opcode_branch_default_pass"};
+const char *const after_inputs[] = {
+    "__opcode_addgen_width", "__opcode_addgen_continue",  "__opcode_addgen_data", "__opcode_addgen_stack",
+    "__opcode_addgen_edata", "__opcode_addgen_wait_creg", "__opcode_addgen_wait"};
 
 // "__opcode_creg_dec" -> "OPCODE_CREG_DEC"
 std::string parameter_name(const char *symbol)
@@ -60,5 +72,6 @@ void write_verilog_params(const Report &r, long long stack_depth, std::FILE *out
     for (const char *symbol : after_inputs)
         list.emplace_back(parameter_name(symbol), config_value(r, symbol));
     for (size_t k = 0; k < list.size(); ++k)
-        std::fprintf(out, ".%s(%lld)%s\n", list[k].first.c_str(), list[k].second, k + 1 < list.size() ? "," : "");
+        std::fprintf(out, ".%s(%lld)%s\n", list[k].first.c_str(), list[k].second,
+                     k + 1 < list.size() ? "," : "");
 }

@@ -25,7 +25,8 @@ struct State {
 // What the cycle's condition gives.
 bool passes(const Instr &i, const State &st)
 {
-    bool pass = i.test == Test::pass || (i.test == Test::creg_zero ? st.creg == 0 : (st.inputs >> i.input & 1) != 0);
+    bool pass =
+        i.test == Test::pass || (i.test == Test::creg_zero ? st.creg == 0 : (st.inputs >> i.input & 1) != 0);
     return pass != i.invert;
 }
 
@@ -45,8 +46,8 @@ std::string fault_of(const Instr *i, bool pass, const State &st, const Config &c
     if (i == nullptr)
         return "no instruction at this address";
     if (i->bad_field != 0)
-        return std::string("the ") + field_name(i->bad_field) + " field holds " + std::to_string(i->bad_value) +
-               ", which is no configured operation";
+        return std::string("the ") + field_name(i->bad_field) + " field holds " +
+               std::to_string(i->bad_value) + ", which is no configured operation";
     if (pass && reads_top(*i) && st.sp == 0)
         return "stack underflow";
     if (pass && pushes(*i) && st.sp >= c.stack_depth)
@@ -143,7 +144,7 @@ void stop_line(Output &out, const std::string &text)
 
 template <bool Trace, bool Wave>
 Outcome run_loop(const Config &c, const Program &p, const std::vector<Event> &events, const RunSettings &s,
-             Output &out)
+                 Output &out)
 {
     State st;
     st.stack.assign(c.stack_depth, 0);
@@ -160,8 +161,8 @@ Outcome run_loop(const Config &c, const Program &p, const std::vector<Event> &ev
         }
         const Instr *i = p.at(st.pc);
         const bool pass = i != nullptr && i->bad_field == 0 && passes(*i, st);
-        if (i == nullptr || i->bad_field != 0 || (pass && ((reads_top(*i) && st.sp == 0) ||
-                                                           (pushes(*i) && st.sp >= c.stack_depth)))) {
+        if (i == nullptr || i->bad_field != 0 ||
+            (pass && ((reads_top(*i) && st.sp == 0) || (pushes(*i) && st.sp >= c.stack_depth)))) {
             stop_line(out, "# error at 0x" + ::hex(st.pc) + " in cycle " + std::to_string(n) + ": " +
                                fault_of(i, pass, st, c));
             return Outcome{1, n};
@@ -169,8 +170,9 @@ Outcome run_loop(const Config &c, const Program &p, const std::vector<Event> &ev
         if constexpr (Trace)
             trace_line(out, n, *i, st, p, c);
         if constexpr (Wave)
-            s.vcd->cycle(n, CycleState{i->word, i->out, static_cast<uint32_t>(st.pc), static_cast<uint32_t>(st.creg),
-                                       st.data_in, st.inputs, static_cast<uint32_t>(st.sp)});
+            s.vcd->cycle(n, CycleState{i->word, i->out, static_cast<uint32_t>(st.pc),
+                                       static_cast<uint32_t>(st.creg), st.data_in, st.inputs,
+                                       static_cast<uint32_t>(st.sp)});
         const uint64_t at = st.pc;
         if (execute(*i, pass, st, c)) {
             stop_line(out, "# halted at 0x" + ::hex(at) + " after " + std::to_string(n + 1) + " cycles");
@@ -181,9 +183,11 @@ Outcome run_loop(const Config &c, const Program &p, const std::vector<Event> &ev
 
 } // namespace
 
-Outcome run(const Config &c, const Program &p, const std::vector<Event> &events, const RunSettings &s, Output &out)
+Outcome run(const Config &c, const Program &p, const std::vector<Event> &events, const RunSettings &s,
+            Output &out)
 {
     if (s.quiet)
-        return s.vcd ? run_loop<false, true>(c, p, events, s, out) : run_loop<false, false>(c, p, events, s, out);
+        return s.vcd ? run_loop<false, true>(c, p, events, s, out)
+                     : run_loop<false, false>(c, p, events, s, out);
     return s.vcd ? run_loop<true, true>(c, p, events, s, out) : run_loop<true, false>(c, p, events, s, out);
 }

@@ -24,4 +24,5 @@ struct Outcome {
 };
 
 // Run P on C with the inputs EVENTS, writing the trace and the final line to OUT.
-Outcome run(const Config &c, const Program &p, const std::vector<Event> &events, const RunSettings &s, Output &out);
+Outcome run(const Config &c, const Program &p, const std::vector<Event> &events, const RunSettings &s,
+            Output &out);

@@ -20,11 +20,13 @@ int bits_for(uint64_t n)
 
 } // namespace
 
-Vcd::Vcd(std::FILE *file, const Config &c, uint32_t inputs, const std::vector<std::string> &names) : out_(file)
+Vcd::Vcd(std::FILE *file, const Config &c, uint32_t inputs, const std::vector<std::string> &names)
+    : out_(file)
 {
     const int w = c.system_width > 0 ? c.system_width : 1;
-    signals_ = {{"clk", 1, 0, 0},       {"pc", w, 0, 0}, {"word", 64, 0, 0},   {"out", c.out_bits, 0, 0},
-                {"creg", w, 0, 0},      {"sp", bits_for(c.stack_depth), 0, 0}, {"data_in", w, 0, 0}};
+    signals_ = {{"clk", 1, 0, 0},          {"pc", w, 0, 0},   {"word", 64, 0, 0},
+                {"out", c.out_bits, 0, 0}, {"creg", w, 0, 0}, {"sp", bits_for(c.stack_depth), 0, 0},
+                {"data_in", w, 0, 0}};
     for (int n = 0; n < 32; ++n)
         if ((inputs >> n & 1) != 0) {
             signals_.push_back({names[static_cast<size_t>(n)], 1, 0, 0});

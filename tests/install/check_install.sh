@@ -31,7 +31,7 @@ fail() {
 need() {
     [ -f "$prefix/$1" ] || fail "not installed: $1"
 }
-for program in seqc seqparse seqdis; do
+for program in seqc seqparse seqdis seqsim; do
     [ -x "$prefix/bin/$program" ] || fail "not installed: bin/$program"
 done
 mkdir "$prefix/run"
@@ -41,6 +41,11 @@ case $? in
 0) case $out in *"Compiled successfully") ;; *) fail "the installed seqc did not compile the installed serial_tx.seq:" "$out" ;; esac ;;
 *) fail "the installed seqc did not compile the installed serial_tx.seq:" "$out" ;;
 esac
+cp "$prefix/share/doc/seqtools/examples/serial_tx.inputs" "$prefix/run/" 2> /dev/null
+out=$(cd "$prefix/run" && "$prefix/bin/seqsim" --quiet --cycles 45 --inputs serial_tx.inputs \
+    serial_tx_symbols.txt serial_tx_instr_ram.hex 2>&1)
+[ "$out" = "# stopped after 45 cycles (the cycle limit)" ] ||
+    fail "the installed seqsim did not run the installed serial_tx with its inputs:" "$out"
 for file in "$src"/examples/*; do
     need "share/doc/seqtools/examples/$(basename "$file")"
 done
