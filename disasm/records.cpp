@@ -159,6 +159,7 @@ std::string srec_bytes(std::string_view line, int &type, uint8_t *b, unsigned &n
 struct SrecState {
     bool header = false;
     bool ended = false;
+    bool counted = false; // a count record follows the last data record
     uint64_t data_records = 0;
     uint32_t last_line = 0;
 };
@@ -192,6 +193,7 @@ int read_srec(const std::string &path, LineReader &in, std::string_view first, W
         for (int i = 0; i < address_bytes[type]; ++i)
             address = address << 8 | b[1 + i];
         const unsigned first_data = 1 + static_cast<unsigned>(address_bytes[type]);
+        st.counted = type == 5 || type == 6;
         if (type >= 1 && type <= 3) {
             ++st.data_records;
             return sink.add(address, b + first_data, n - 1 - first_data, lineno);
@@ -204,7 +206,8 @@ int read_srec(const std::string &path, LineReader &in, std::string_view first, W
             st.ended = true;
         return "";
     });
-    if (status == 0 && st.header && !st.ended) {
+    // srec_cat ends a file without a start address with its count record.
+    if (status == 0 && st.header && !st.ended && !st.counted) {
         report_error(file_line(path, static_cast<int>(st.last_line)),
                      "missing end: the file has an S0 header but no termination record (S7, S8 or S9) after "
                      "its data; it is cut short");

@@ -85,4 +85,43 @@ check 0 "" --help
 grep -q '^Usage: seqdis SYMBOLS IMAGE' out || { echo "--help printed:"; cat out; failed=1; }
 check 1 "seqdis: bad.seq:1: not a symbol report: it lacks the header line
 " bad.seq bad_instr_ram.hex
+
+# Images that are empty, cut short, or do not agree with themselves or the report.
+printf '' > empty.hex
+check 1 "seqdis: empty.hex:1: the image is empty
+" bad_symbols.txt empty.hex
+printf ':00000001ff\n' > eof.hex
+check 1 "seqdis: eof.hex:1: the image holds no instruction: it has no data record
+" bad_symbols.txt eof.hex
+printf 'S20800000000000000f7\nS5030002fa\n' > count.srec
+check 1 "seqdis: count.srec:2: the count record gives 2 data records, the file has 1 before it
+" bad_symbols.txt count.srec
+printf 'S0030000fc\nS20800000000000000f7\n' > cut.srec
+check 1 "seqdis: cut.srec:2: missing end: the file has an S0 header but no termination record (S7, S8 or S9) after its data; it is cut short
+" bad_symbols.txt cut.srec
+printf 'S20800000000000000f7\nS804000000fb\nS20800000400000000f3\n' > after.srec
+check 1 "seqdis: after.srec:3: a record after the termination record
+" bad_symbols.txt after.srec
+printf ':0410000000000000ec\n' > beyond.hex
+check 1 "seqdis: beyond.hex:1: the instruction address 0x400 lies beyond the instruction RAM of 1024 words (__system_width 10)
+" bad_symbols.txt beyond.hex
+printf ':020000000240bc\n:0400000002400100b9\n' > twice.hex
+check 1 "seqdis: twice.hex:2: the instruction address 0x0 was given before, at twice.hex:1
+" bad_symbols.txt twice.hex
+printf '@00000000\n/* open\n02\n' > open_instr_ram_block_0.dat
+check 1 "seqdis: open_instr_ram_block_0.dat:3: the comment opened at line 2 is not closed
+" bad_symbols.txt open_instr_ram_block_0.dat
+printf 'WIDTH=16;\nDEPTH=4;\nCONTENT BEGIN\n0 : 1;\nEND;\n' > wide_instr_ram_block_0.mif
+check 1 "seqdis: wide_instr_ram_block_0.mif:1: the WIDTH is 16: the RAM blocks are 8 bits wide
+" bad_symbols.txt wide_instr_ram_block_0.mif
+printf 'WIDTH=8;\nCONTENT BEGIN\n0 : 12;\n' > end_instr_ram_block_0.mif
+check 1 "seqdis: end_instr_ram_block_0.mif:3: the .mif file ends without END;
+" bad_symbols.txt end_instr_ram_block_0.mif
+
+# A report of another run: its label lies where the image holds nothing.
+printf '__top_module_name = lab;\n, ;\n, ;\n, ;\nfar:\n, goto far;\n' > lab.seq
+"$seqc" lab.seq > /dev/null || { echo "seqc failed"; exit 1; }
+line=$(grep -n '^far ' lab_symbols.txt | cut -d: -f1)
+check 0 "seqdis: lab_symbols.txt:$line: warning: the label far is at 0x3, where the image holds no instruction: is the report from another run?
+" lab_symbols.txt bad_instr_ram.hex
 exit $failed
