@@ -2,8 +2,9 @@
 //
 //   gen_rtl_programs programs SEED COUNT DIR CYCLES
 //       COUNT folders DIR/000, DIR/001, ... each with prog.seq and inputs.txt
-//   gen_rtl_programs endless SEED DIR CYCLES
-//       one program in DIR that neither halts nor faults (for the benchmark)
+//   gen_rtl_programs endless SEED DIR CYCLES [GAP]
+//       one program in DIR that neither halts nor faults (for the benchmark),
+//       its inputs changing every 1 to GAP cycles (default 12, as the others)
 //   gen_rtl_programs inputs SEED CYCLES NAME...
 //       an inputs file on standard output that toggles the named branch inputs
 //
@@ -429,17 +430,17 @@ std::vector<int> write_program(const std::string &name, Shape shape, unsigned ma
     return pads;
 }
 
-// Inputs: DATA_IN at one of PADS from cycle 0, then every few cycles one of
+// Inputs: DATA_IN at one of PADS from cycle 0, then every 1 to GAP cycles one of
 // the branch inputs set or DATA_IN moved, with comments and blank lines now
 // and then. SPELLINGS holds, for each branch input to toggle, the names it
 // may be written as (BRn, an alias).
-void write_inputs(std::FILE *f, int cycles, const std::vector<std::vector<std::string>> &spellings,
-                  const std::vector<int> &pads)
+void write_inputs(std::FILE *f, int cycles, unsigned gap,
+                  const std::vector<std::vector<std::string>> &spellings, const std::vector<int> &pads)
 {
     std::fprintf(f, "// generated inputs\n");
     if (!pads.empty())
         std::fprintf(f, "0 DATA_IN=%d\n", pads[rng.below(static_cast<unsigned>(pads.size()))]);
-    for (int cycle = 1; cycle < cycles; cycle += 1 + static_cast<int>(rng.below(12))) {
+    for (int cycle = 1; cycle < cycles; cycle += 1 + static_cast<int>(rng.below(gap))) {
         std::fprintf(f, "%d", cycle);
         for (unsigned k = 1 + (rng.chance(20) ? rng.below(3) : 0); k > 0; k--) {
             if ((spellings.empty() || rng.chance(20)) && !pads.empty()) {
@@ -489,7 +490,7 @@ bool write_file(const std::filesystem::path &path, const std::string &text)
 }
 
 int write_one(const std::filesystem::path &dir, const std::string &name, Shape shape, unsigned main_blocks,
-              int cycles)
+              int cycles, unsigned gap)
 {
     std::filesystem::create_directories(dir);
     std::vector<int> pads = write_program(name, shape, main_blocks);
@@ -498,14 +499,14 @@ int write_one(const std::filesystem::path &dir, const std::string &name, Shape s
     std::FILE *f = std::fopen((dir / "inputs.txt").c_str(), "w");
     if (!f)
         return 1;
-    write_inputs(f, cycles, program_inputs(), pads);
+    write_inputs(f, cycles, gap, program_inputs(), pads);
     return std::fclose(f) == 0 ? 0 : 1;
 }
 
 int usage()
 {
     std::fprintf(stderr, "usage: gen_rtl_programs programs SEED COUNT DIR CYCLES\n"
-                         "       gen_rtl_programs endless SEED DIR CYCLES\n"
+                         "       gen_rtl_programs endless SEED DIR CYCLES [GAP]\n"
                          "       gen_rtl_programs inputs SEED CYCLES NAME...\n");
     return 2;
 }
@@ -522,21 +523,24 @@ int main(int argc, char **argv)
             char number[16];
             std::snprintf(number, sizeof number, "%03d", i);
             std::string name = "p" + std::string(argv[2]) + "_" + number;
-            if (write_one(std::filesystem::path(argv[4]) / number, name, Shape{}, 6 + rng.below(8), cycles))
+            if (write_one(std::filesystem::path(argv[4]) / number, name, Shape{}, 6 + rng.below(8), cycles,
+                          12))
                 return 1;
         }
         return 0;
     }
-    if (mode == "endless" && argc == 5) {
+    if (mode == "endless" && (argc == 5 || argc == 6)) {
         rng = Rng(std::strtoull(argv[2], nullptr, 10));
-        return write_one(argv[3], "endless", Shape{false}, 24, std::atoi(argv[4]));
+        int gap = argc == 6 ? std::atoi(argv[5]) : 12;
+        return write_one(argv[3], "endless", Shape{false}, 24, std::atoi(argv[4]),
+                         static_cast<unsigned>(gap < 1 ? 1 : gap));
     }
     if (mode == "inputs" && argc >= 5) {
         rng = Rng(std::strtoull(argv[2], nullptr, 10));
         std::vector<std::vector<std::string>> spellings;
         for (int i = 4; i < argc; i++)
             spellings.push_back({argv[i]});
-        write_inputs(stdout, std::atoi(argv[3]), spellings, {});
+        write_inputs(stdout, std::atoi(argv[3]), 12, spellings, {});
         return 0;
     }
     return usage();

@@ -46,7 +46,8 @@ bool read_events(const char *name, std::vector<Event> &events)
     return true;
 }
 
-// One rising and falling edge of the clock.
+// One rising and falling edge of the clock; the rising edge's evaluation
+// settles the logic that the inputs drive before the registers take it.
 void clock(Vseq_system &top)
 {
     top.clk = 1;
@@ -86,7 +87,7 @@ int main(int argc, char **argv)
             top->br = events[next].br;
             top->data_in = events[next].data_in & data_mask;
         }
-        top->eval();
+        // The outputs are registered: the new inputs count from the next edge.
         if (!quiet)
             std::printf("%7ld  %0*" PRIx64 "  %016" PRIx64 "  %0*" PRIx64 "  %0*" PRIx64 "  %" PRIu64 "\n",
                         cycle, pc_digits, static_cast<std::uint64_t>(top->pc),
