@@ -1,6 +1,6 @@
 // seq_tb: runs a program on seq_system and prints one line per cycle with
 // the first six columns of seqsim's trace: the cycle, pc, the word, out, creg
-// and the stack depth, as the cycle starts.
+// and the stack depth, as the cycle starts; then the core's fault output.
 //
 // The instance takes its parameters from seq_params.vh, the file that
 // `seqsim --verilog-params PROGRAM_symbols.txt` writes, found through the
@@ -88,7 +88,7 @@ module seq_tb;
                 data_in = next_data_in;
                 read_event;
             end
-            #1 $display("%7d  %h  %h  %h  %h  %0d", cycle, pc, word, out, creg, sp);
+            #1 $display("%7d  %h  %h  %h  %h  %0d  %b", cycle, pc, word, out, creg, sp, fault);
             #4 clk = 1'b1;  // executes the cycle
             #5 clk = 1'b0;
         end

@@ -104,6 +104,26 @@ show_difference() {
     echo "  the cycle before: $(grep -v '^#' trace.txt | sed -n "$((line - 1))p")"
 }
 
+# Where seqsim's last line $1 is a fault stop ("# error at 0x12 in cycle
+# 40: ..."), the core's line $2 for that cycle must show that address with
+# fault high. A missing instruction is not the core's to see.
+check_fault_stop() {
+    case $1 in
+    "# error at "*"no instruction at this address") return 0 ;;
+    "# error at "*) ;;
+    *) return 0 ;;
+    esac
+    stop=$1
+    address=$(echo "$stop" | sed 's/^# error at \(0x[0-9a-f]*\) .*/\1/')
+    # shellcheck disable=SC2086
+    set -- $2
+    if [ "$#" -lt 7 ] || [ "$(printf '%d' "0x$2")" != "$(printf '%d' "$address")" ] || [ "$7" != 1 ]; then
+        echo "seqsim: $stop"
+        echo "the core's line for that cycle: $*"
+        return 1
+    fi
+}
+
 # Check the program prog.seq with inputs.txt in folder $1, for at most $2
 # cycles.
 check_program() {
@@ -120,12 +140,17 @@ check_program() {
         grep -v '^#' trace.txt | awk '{ print $1, $2, $3, $4, $5, $6 }' > want.txt
         cycles=$(wc -l < want.txt)
         sh "$here/inputs_to_events.sh" "$symbols" inputs.txt > events.txt
-        "run_$simulator" "$cycles" "$project" > core.txt || { echo "the simulation failed"; exit 1; }
-        awk '{ print $1, $2, $3, $4, $5, $6 }' core.txt > got.txt
+        # One cycle more than seqsim ran: where seqsim stopped at a fault, the
+        # core must show that cycle's state with its fault output high.
+        "run_$simulator" $((cycles + 1)) "$project" > core.txt || { echo "the simulation failed"; exit 1; }
+        head -n "$cycles" core.txt | awk '{ print $1, $2, $3, $4, $5, $6 }' > got.txt
         if ! cmp -s want.txt got.txt; then
             show_difference
             exit 1
         fi
+        raised=$(head -n "$cycles" core.txt | awk '$7 != 0 { print $1; exit }')
+        [ -z "$raised" ] || { echo "the core raised fault in cycle $raised, which seqsim ran"; exit 1; }
+        check_fault_stop "$(tail -1 trace.txt)" "$(sed -n "$((cycles + 1))p" core.txt)" || exit 1
         echo "$cycles" > compared
     )
 }

@@ -1,8 +1,8 @@
 // The test bench of rtl/seq_tb.v for a Verilator build of seq_system: runs
 // a program for CYCLES cycles with the inputs of an events file (lines
 // "CYCLE BR DATA_IN", as inputs_to_events.sh writes them) and prints, per
-// cycle, the first six columns of seqsim's trace. With --quiet it prints only
-// the number of cycles run.
+// cycle, the first six columns of seqsim's trace and the fault output. With
+// --quiet it prints only the number of cycles run.
 //
 //   Vseq_system CYCLES EVENTS [--quiet]
 //
@@ -89,11 +89,12 @@ int main(int argc, char **argv)
         }
         // The outputs are registered: the new inputs count from the next edge.
         if (!quiet)
-            std::printf("%7ld  %0*" PRIx64 "  %016" PRIx64 "  %0*" PRIx64 "  %0*" PRIx64 "  %" PRIu64 "\n",
-                        cycle, pc_digits, static_cast<std::uint64_t>(top->pc),
-                        static_cast<std::uint64_t>(top->word), out_digits,
-                        static_cast<std::uint64_t>(top->out), pc_digits,
-                        static_cast<std::uint64_t>(top->creg), static_cast<std::uint64_t>(top->sp));
+            std::printf(
+                "%7ld  %0*" PRIx64 "  %016" PRIx64 "  %0*" PRIx64 "  %0*" PRIx64 "  %" PRIu64 "  %d\n", cycle,
+                pc_digits, static_cast<std::uint64_t>(top->pc), static_cast<std::uint64_t>(top->word),
+                out_digits, static_cast<std::uint64_t>(top->out), pc_digits,
+                static_cast<std::uint64_t>(top->creg), static_cast<std::uint64_t>(top->sp),
+                static_cast<int>(top->fault));
         clock(*top);
     }
     if (quiet)
