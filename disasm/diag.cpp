@@ -25,7 +25,13 @@ std::string file_line(const std::string &file, int line)
 
 std::string hex(uint64_t value, int digits)
 {
-    char buf[24];
-    std::snprintf(buf, sizeof buf, "%0*llx", digits, static_cast<unsigned long long>(value));
-    return buf;
+    char buf[80];
+    char *end = buf + sizeof buf, *p = end;
+    do {
+        *--p = "0123456789abcdef"[value & 15];
+        value >>= 4;
+    } while (value != 0 && p > buf);
+    while (end - p < digits && p > buf)
+        *--p = '0';
+    return std::string(p, end);
 }

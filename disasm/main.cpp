@@ -65,6 +65,8 @@ int main(int argc, char **argv)
     if (int status = read_image(paths, shape, image); status != 0)
         return status;
     check_labels(report, image);
+    static char out_buffer[1 << 17];
+    std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
     const int unknown = write_program(report, target, image, stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::fprintf(stderr, "seqdis: cannot write the program\n");

@@ -134,7 +134,9 @@ int write_program(const Report &r, const Target &t, const Image &img, std::FILE 
             text.resize(44, ' ');
         else
             text += ' ';
-        std::fprintf(out, "%s%s\n", text.c_str(), comment.c_str());
+        text += comment;
+        text += '\n';
+        std::fwrite(text.data(), 1, text.size(), out);
         cur.next = static_cast<int64_t>(w.address) + 1;
     }
     while (!cur.pending.empty())

@@ -2,12 +2,18 @@
 //   // cycle  inputs
 //   0   tx_ready=1  DATA_IN=0x2a
 //   12  BR1=1
+// It is read twice: once to check every line before any cycle runs, then
+// line by line as the run reaches its cycles, so that memory stays the same
+// however long the file is.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "lines.h"
 #include "machine.h"
 #include "report.h"
 
@@ -20,10 +26,33 @@ struct Event {
     uint8_t input;
 };
 
-// Read the inputs file at PATH for configuration C with the aliases of R
-// into EVENTS, in file order. Print "seqsim: FILE:LINE: MESSAGE" for the
-// first bad line and return 2; else 0.
-int read_inputs(const std::string &path, const Config &c, const Report &r, std::vector<Event> &events);
+class InputsFile {
+public:
+    // The file at PATH for configuration C with the aliases of R.
+    InputsFile(const std::string &path, const Config &c, const Report &r);
+
+    // The next event into E: 1; 0 at the end; 2 after "seqsim: FILE:LINE:
+    // MESSAGE" for a bad line (or a file that cannot be read) was printed.
+    int next(Event &e);
+
+private:
+    std::string path_;
+    const Config &c_;
+    LineReader in_;
+    std::unordered_map<std::string, int> aliases_; // alias -> input, -2 for a code no input has
+    std::vector<Event> line_events_;               // the settings of the current line
+    size_t given_ = 0;                             // of them already given out
+    uint64_t last_cycle_ = 0;
+    std::string key_;
+
+    std::string read_line(std::string_view line);
+    std::string read_setting(std::string_view word, uint64_t cycle);
+    int input_of(std::string_view name);
+};
+
+// Read the whole inputs file once and check every line: 0, or 2 after the
+// first bad line was reported. USED gets bit n for each BRn it sets.
+int check_inputs(const std::string &path, const Config &c, const Report &r, uint32_t &used);
 
 // The name of branch input N in the VCD: its first alias in R, or BRn.
 std::string input_name(const Config &c, const Report &r, int n);

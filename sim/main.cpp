@@ -167,23 +167,22 @@ int read_configuration(const std::string &path, const Options &o, Report &r, Tar
 
 // The run with its trace on standard output and the waveform, if asked for, in o.vcd.
 int run_with_outputs(const Options &o, const Config &c, const Report &r, const Program &p,
-                     const std::vector<Event> &events)
+                     uint32_t inputs_used)
 {
     std::FILE *wave = nullptr;
     if (!o.vcd.empty() && (wave = std::fopen(o.vcd.c_str(), "w")) == nullptr) {
         report_error(o.vcd, std::string("cannot create the waveform file: ") + std::strerror(errno));
         return 2;
     }
-    uint32_t shown = p.used_inputs;
-    for (const Event &e : events)
-        if (e.input != data_in_input)
-            shown |= 1u << e.input;
+    const uint32_t shown = p.used_inputs | inputs_used;
     std::vector<std::string> names;
     for (int n = 0; n < 32; ++n)
         names.push_back(input_name(c, r, n));
     std::unique_ptr<Vcd> vcd = wave ? std::make_unique<Vcd>(wave, c, shown, names) : nullptr;
     auto out = std::make_unique<Output>(stdout);
-    const Outcome end = run(c, p, events, RunSettings{o.cycles, o.quiet, vcd.get()}, *out);
+    std::unique_ptr<InputsFile> inputs =
+        o.inputs.empty() ? nullptr : std::make_unique<InputsFile>(o.inputs, c, r);
+    const Outcome end = run(c, p, RunSettings{o.cycles, o.quiet, vcd.get(), inputs.get()}, *out);
     bool wave_ok = true;
     if (vcd) {
         wave_ok = vcd->finish(end.cycles);
@@ -218,10 +217,10 @@ int simulate(const Options &o)
     make_config(report, target, static_cast<unsigned>(depth), config);
     Program program;
     load_program(config, report, target, image, program);
-    std::vector<Event> events;
-    if (!o.inputs.empty() && read_inputs(o.inputs, config, report, events) != 0)
+    uint32_t inputs_used = 0;
+    if (!o.inputs.empty() && check_inputs(o.inputs, config, report, inputs_used) != 0)
         return 2;
-    return run_with_outputs(o, config, report, program, events);
+    return run_with_outputs(o, config, report, program, inputs_used);
 }
 
 } // namespace

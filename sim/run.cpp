@@ -122,18 +122,39 @@ void trace_line(Output &out, uint64_t n, const Instr &i, const State &st, const 
     out.put('\n');
 }
 
-// Set the inputs of the events of cycle N (from NEXT on); the next event's place.
-size_t apply_events(const std::vector<Event> &events, size_t next, uint64_t n, State &st)
+// Set input E.input to E.value.
+void apply(const Event &e, State &st)
 {
-    for (; next < events.size() && events[next].cycle <= n; ++next) {
-        const Event &e = events[next];
-        if (e.input == data_in_input)
-            st.data_in = e.value;
-        else
-            st.inputs = (st.inputs & ~(1u << e.input)) | (e.value << e.input);
-    }
-    return next;
+    if (e.input == data_in_input)
+        st.data_in = e.value;
+    else
+        st.inputs = (st.inputs & ~(1u << e.input)) | (e.value << e.input);
 }
+
+// The inputs file as the run reaches its cycles: the next event not yet set.
+struct Pending {
+    InputsFile *file;
+    Event next{UINT64_MAX, 0, 0};
+    int status = 0; // 2 when the file went bad under the run
+
+    // Fetch the next event; its cycle is UINT64_MAX at the end.
+    void fetch()
+    {
+        next.cycle = UINT64_MAX;
+        if (file != nullptr && status == 0 && (status = file->next(next)) != 1)
+            next.cycle = UINT64_MAX;
+        if (status == 1)
+            status = 0;
+    }
+    // Set the inputs of every event up to cycle N.
+    void apply_up_to(uint64_t n, State &st)
+    {
+        while (next.cycle <= n) {
+            apply(next, st);
+            fetch();
+        }
+    }
+};
 
 // "# halted at 0x12 after 40 cycles" and the others.
 void stop_line(Output &out, const std::string &text)
@@ -143,21 +164,21 @@ void stop_line(Output &out, const std::string &text)
 }
 
 template <bool Trace, bool Wave>
-Outcome run_loop(const Config &c, const Program &p, const std::vector<Event> &events, const RunSettings &s,
-                 Output &out)
+Outcome run_loop(const Config &c, const Program &p, const RunSettings &s, Output &out)
 {
     State st;
     st.stack.assign(c.stack_depth, 0);
-    size_t next_event = 0;
-    uint64_t next_change = events.empty() ? UINT64_MAX : events[0].cycle;
+    Pending inputs{s.inputs};
+    inputs.fetch();
     for (uint64_t n = 0;; ++n) {
         if (n == s.cycle_limit) {
             stop_line(out, "# stopped after " + std::to_string(n) + " cycles (the cycle limit)");
             return Outcome{0, n};
         }
-        if (n >= next_change) {
-            next_event = apply_events(events, next_event, n, st);
-            next_change = next_event < events.size() ? events[next_event].cycle : UINT64_MAX;
+        if (n >= inputs.next.cycle) {
+            inputs.apply_up_to(n, st);
+            if (inputs.status != 0)
+                return Outcome{2, n};
         }
         const Instr *i = p.at(st.pc);
         const bool pass = i != nullptr && i->bad_field == 0 && passes(*i, st);
@@ -183,11 +204,9 @@ Outcome run_loop(const Config &c, const Program &p, const std::vector<Event> &ev
 
 } // namespace
 
-Outcome run(const Config &c, const Program &p, const std::vector<Event> &events, const RunSettings &s,
-            Output &out)
+Outcome run(const Config &c, const Program &p, const RunSettings &s, Output &out)
 {
     if (s.quiet)
-        return s.vcd ? run_loop<false, true>(c, p, events, s, out)
-                     : run_loop<false, false>(c, p, events, s, out);
-    return s.vcd ? run_loop<true, true>(c, p, events, s, out) : run_loop<true, false>(c, p, events, s, out);
+        return s.vcd ? run_loop<false, true>(c, p, s, out) : run_loop<false, false>(c, p, s, out);
+    return s.vcd ? run_loop<true, true>(c, p, s, out) : run_loop<true, false>(c, p, s, out);
 }

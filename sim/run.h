@@ -12,17 +12,17 @@
 
 struct RunSettings {
     uint64_t cycle_limit;
-    bool quiet; // only the final line
-    Vcd *vcd;   // or nullptr
+    bool quiet;         // only the final line
+    Vcd *vcd;           // or nullptr
+    InputsFile *inputs; // or nullptr
 };
 
-// How a run ended: the exit status (0 halted or at the limit, 1 a fault)
-// and the number of cycles executed.
+// How a run ended: the exit status (0 halted or at the limit, 1 a fault,
+// 2 an inputs file that changed under the run) and the cycles executed.
 struct Outcome {
     int status;
     uint64_t cycles;
 };
 
-// Run P on C with the inputs EVENTS, writing the trace and the final line to OUT.
-Outcome run(const Config &c, const Program &p, const std::vector<Event> &events, const RunSettings &s,
-            Output &out);
+// Run P on C, writing the trace and the final line to OUT.
+Outcome run(const Config &c, const Program &p, const RunSettings &s, Output &out);
