@@ -12,7 +12,8 @@
 // return, waits on inputs that the inputs file raises, waits that time out,
 // calls through DATA_IN (the inputs file keeps DATA_IN at the address of a
 // small subroutine), stack operations; now and then a changed width or code.
-// A few end in a halt, and fewer in a stack overflow.
+// A few end in a halt, and fewer in a stack overflow or at a CREG field that
+// holds no configured operation.
 #include "rng.h"
 
 #include <cstdio>
@@ -389,6 +390,12 @@ std::vector<int> write_program(const std::string &name, Shape shape, unsigned ma
         change_codes();
     }
     size_images();
+    unsigned ending = shape.may_halt ? rng.below(100) : 100;
+    if (ending >= 11 && ending < 14) {
+        // load_stack (7) holds these bits, and the rest, 5, is no operation:
+        // every load from the stack stops the run.
+        set("__opcode_creg_decn", 2);
+    }
     find_usable_inputs();
     add_aliases();
 
@@ -401,7 +408,6 @@ std::vector<int> write_program(const std::string &name, Shape shape, unsigned ma
     label("main");
     for (unsigned i = 0; i < main_blocks; i++)
         block(middles);
-    unsigned ending = shape.may_halt ? rng.below(100) : 100;
     if (ending < 8) {
         std::string end = new_label();
         label(end);
@@ -409,6 +415,8 @@ std::vector<int> write_program(const std::string &name, Shape shape, unsigned ma
     } else if (ending < 11) {
         label("deep");
         emit("gosub deep"); // recursion until the stack overflows
+    } else if (ending < 14) {
+        emit("load stack else wait while CREG");
     } else {
         emit("goto main");
     }
