@@ -10,6 +10,8 @@
 #   cross_check.sh example SEQC SEQSIM GEN RTL_DIR SOURCE CYCLES INPUT...
 #       the program SOURCE, with random inputs that toggle the named inputs,
 #       or with the inputs file INPUT where that is one existing file
+#   cross_check.sh sources SEQC SEQSIM GEN RTL_DIR CYCLES SOURCE...
+#       each program SOURCE with its inputs file SOURCE.inputs
 #
 # SIMULATOR=icarus (default) runs Icarus Verilog; SIMULATOR=verilator builds
 # each program with Verilator (tests/rtl/verilator_main.cpp), much slower to
@@ -187,8 +189,19 @@ example)
     fi
     check "$work/example" "$cycles"
     ;;
+sources)
+    cycles=$1
+    shift
+    for source in "$@"; do
+        dir=$work/$(basename "$source" .seq)
+        mkdir "$dir"
+        cp "$source" "$dir/prog.seq"
+        cp "$source.inputs" "$dir/inputs.txt"
+        check "$dir" "$cycles"
+    done
+    ;;
 *)
-    echo "usage: cross_check.sh generated|example ..."
+    echo "usage: cross_check.sh generated|example|sources ..."
     exit 2
     ;;
 esac

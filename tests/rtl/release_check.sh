@@ -1,8 +1,8 @@
 #!/bin/sh
 # The long cross-check, for use before a release (not run by CTest): many
 # more generated programs and cycles than the test suite under Icarus
-# Verilog, a share of them and the examples again under Verilator, whose
-# build takes seconds per program.
+# Verilog, a share of them, the examples and edges/ again under Verilator,
+# whose build takes seconds per program.
 #
 #   release_check.sh BUILD_DIR
 #
@@ -60,5 +60,15 @@ for example in "serial_tx tx_ready baud_tick" "memtest start_key mem_ready mem_e
             failed=1
         fi
     done
+done
+for simulator in icarus verilator; do
+    if out=$(SIMULATOR=$simulator sh "$here/cross_check.sh" sources "$seqc" "$seqsim" "$gen" "$rtl" \
+        "${CYCLES:-20000}" "$here"/edges/*.seq 2>&1); then
+        echo "edges: $(echo "$out" | tail -1)"
+    else
+        echo "edges FAILED:"
+        echo "$out"
+        failed=1
+    fi
 done
 exit $failed
