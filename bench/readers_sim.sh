@@ -7,6 +7,8 @@
 #   - seqsim --quiet on a long-running program (a counted loop that calls a
 #     subroutine with pushes, pops, a wait on an input and a return): cycles
 #     per second and peak memory at two cycle counts;
+#   - seqsim --quiet with an inputs file that changes an input every 1 to
+#     12 cycles;
 #   - seqsim's trace into a file and --vcd into a file: MB per second.
 # The fastest of REPS runs is shown.
 #
@@ -101,6 +103,14 @@ for n in $((cycles / 10)) "$cycles"; do
     printf '| --quiet, %d cycles | %s | %s M cycles/s | %s MiB |\n' "$n" "$t" \
         "$(awk -v n="$n" -v t="$t" 'BEGIN { printf "%.0f", n / t / 1e6 }')" "$(cat "$work/peak")"
 done
+# A dense inputs file: a change every 1 to 12 cycles.
+n=$((cycles / 10))
+awk -v n="$n" 'BEGIN { srand(1); c = 0; for (i = 0; c < n; i++) { c += 1 + int(rand() * 12); printf "%d ready=%d\n", c, i % 2 } }' \
+    > dense.inputs
+lines=$(wc -l < dense.inputs)
+t=$(fastest "$seqsim" --inputs dense.inputs long_symbols.txt long_instr_ram.hex --quiet --cycles "$n")
+printf '| --quiet, %d cycles, an inputs file of %d lines | %s | %s M cycles/s | %s MiB |\n' "$n" "$lines" "$t" \
+    "$(awk -v n="$n" -v t="$t" 'BEGIN { printf "%.0f", n / t / 1e6 }')" "$(cat "$work/peak")"
 out=trace.txt
 t=$(fastest "${sim[@]}" --cycles "$trace_cycles")
 mb=$(awk -v b="$(wc -c < trace.txt)" 'BEGIN { printf "%.0f", b / 1e6 }')
