@@ -63,8 +63,9 @@ module seq_tb;
     task read_event;
         begin
             next_cycle = -1;
-            if (events != 0 && $fscanf(events, " %d %h %h", next_cycle, next_br, next_data_in) != 3)
-                next_cycle = -1;
+            if (events != 0)
+                if ($fscanf(events, " %d %h %h", next_cycle, next_br, next_data_in) != 3)
+                    next_cycle = -1;
         end
     endtask
 
