@@ -168,3 +168,11 @@ int32_t config_value(const Report &r, const std::string &name)
             return e.value;
     return config_default(name);
 }
+
+std::string config_place(const Report &r, const std::string &name)
+{
+    for (const ReportEntry &e : r.entries)
+        if (e.name == name && e.kind == "SYSTEM_SYMBOL")
+            return file_line(r.path, e.line);
+    return r.path;
+}

@@ -36,5 +36,9 @@ int read_report(const std::string &path, Report &out);
 // default when the report does not list it as a configuration symbol.
 int32_t config_value(const Report &r, const std::string &name);
 
+// "FILE:LINE" of configuration symbol NAME in R, or the file alone where
+// the report does not list it.
+std::string config_place(const Report &r, const std::string &name);
+
 // The initial value of configuration symbol NAME (0 for an unknown name).
 int32_t config_default(const std::string &name);

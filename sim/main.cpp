@@ -155,11 +155,7 @@ int read_configuration(const std::string &path, const Options &o, Report &r, Tar
     depth = config_value(r, "__stack_depth");
     if (depth >= 1 && depth <= 65536)
         return 0;
-    int line = 0;
-    for (const ReportEntry &e : r.entries)
-        if (e.name == "__stack_depth")
-            line = e.line;
-    report_error(line > 0 ? file_line(path, line) : path,
+    report_error(config_place(r, "__stack_depth"),
                  "__stack_depth = " + std::to_string(depth) +
                      " is out of range: the stack depth must be 1 to 65536");
     return 2;
