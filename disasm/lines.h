@@ -1,10 +1,12 @@
 // Reading a text file one line at a time through one reused buffer, so that
-// an image of any size is read in constant memory.
+// an image of any size is read in constant memory. The buffer is filled in
+// large blocks and grows only for a line longer than itself.
 #pragma once
 
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class LineReader {
 public:
@@ -23,9 +25,13 @@ public:
 
 private:
     std::FILE *file_;
-    char *buffer_ = nullptr;
-    size_t capacity_ = 0;
+    std::vector<char> buffer_;
+    size_t begin_ = 0, end_ = 0; // the bytes not yet given out
+    bool eof_ = false, error_ = false;
     int line_number_ = 0;
+
+    // Read more of the file behind what is left; false when nothing came.
+    bool fill();
 };
 
 // LINE without the blanks (spaces and tabs) at both ends.
