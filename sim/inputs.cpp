@@ -35,9 +35,9 @@ bool number_of(std::string_view text, uint64_t &v, bool hex_too)
         return false;
     for (char ch : text) {
         const int d = digit_of(ch, radix);
-        if (d < 0 || v > (UINT64_MAX - static_cast<uint64_t>(d)) / static_cast<uint64_t>(radix))
+        if (d < 0 || __builtin_mul_overflow(v, static_cast<uint64_t>(radix), &v) ||
+            __builtin_add_overflow(v, static_cast<uint64_t>(d), &v))
             return false;
-        v = v * static_cast<uint64_t>(radix) + static_cast<uint64_t>(d);
     }
     return true;
 }
