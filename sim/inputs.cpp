@@ -69,7 +69,7 @@ InputsFile::InputsFile(const std::string &path, const Config &c, const Report &r
 {
     for (const ReportEntry &e : r.entries)
         if (!e.initial && e.kind == "BRANCH_CONDITION")
-            aliases_.emplace(e.name, alias_input(c, e));
+            aliases_.emplace_back(e.name, alias_input(c, e));
 }
 
 int InputsFile::next(Event &e)
@@ -107,9 +107,10 @@ int InputsFile::input_of(std::string_view name)
         return n;
     if (name == "DATA_IN")
         return data_in_input;
-    key_.assign(name);
-    const auto found = aliases_.find(key_);
-    return found == aliases_.end() ? -1 : found->second;
+    for (const auto &[alias, input] : aliases_)
+        if (alias.size() == name.size() && name == alias)
+            return input;
+    return -1;
 }
 
 // One setting NAME=VALUE of CYCLE; an error text or "".
@@ -139,9 +140,11 @@ std::string InputsFile::read_setting(std::string_view word, uint64_t cycle)
 // One line: its cycle and settings into line_events_; an error text or "".
 std::string InputsFile::read_line(std::string_view line)
 {
-    const size_t comment = line.find("//");
-    if (comment != std::string_view::npos)
-        line = line.substr(0, comment);
+    for (size_t k = 0; k + 1 < line.size(); ++k)
+        if (line[k] == '/' && line[k + 1] == '/') {
+            line = line.substr(0, k);
+            break;
+        }
     uint64_t cycle = 0;
     bool first = true;
     for (size_t i = 0; i < line.size();) {

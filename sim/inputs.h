@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "lines.h"
@@ -39,11 +39,10 @@ private:
     std::string path_;
     const Config &c_;
     LineReader in_;
-    std::unordered_map<std::string, int> aliases_; // alias -> input, -2 for a code no input has
-    std::vector<Event> line_events_;               // the settings of the current line
-    size_t given_ = 0;                             // of them already given out
+    std::vector<std::pair<std::string, int>> aliases_; // alias, input (-2 for a code no input has)
+    std::vector<Event> line_events_;                   // the settings of the current line
+    size_t given_ = 0;                                 // of them already given out
     uint64_t last_cycle_ = 0;
-    std::string key_;
 
     std::string read_line(std::string_view line);
     std::string read_setting(std::string_view word, uint64_t cycle);
