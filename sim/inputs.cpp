@@ -1,45 +1,64 @@
 // Reading the inputs file. Each line is a cycle and NAME=VALUE settings;
 // blank lines and "//" comments are skipped; the cycles never go back.
+// Lines are views into the reader's buffer and numbers are read in place:
+// nothing is allocated for a good line.
 #include "inputs.h"
 
+#include <array>
+#include <charconv>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include "diag.h"
+#include "lines.h"
 
 namespace {
 
-bool blank(char ch)
+// The characters that end or split a word: blanks (space, tab, CR, form
+// feed, vertical tab; a line holds no LF), '/' (a comment may begin) and '='.
+enum CharClass : uint8_t { plain, space, slash, equals };
+
+constexpr std::array<uint8_t, 256> char_classes = [] {
+    std::array<uint8_t, 256> t{};
+    for (unsigned char ch : {' ', '\t', '\r', '\f', '\v'})
+        t[ch] = space;
+    t['/'] = slash;
+    t['='] = equals;
+    return t;
+}();
+
+CharClass class_of(char ch)
 {
-    return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\f' || ch == '\v';
+    return static_cast<CharClass>(char_classes[static_cast<unsigned char>(ch)]);
 }
 
-// The value of digit CH in RADIX, or -1.
-int digit_of(char ch, int radix)
+// All of TEXT as a number in RADIX into V; false when it is none or does
+// not fit 64 bits. Up to 19 decimal digits cannot overflow: the short
+// numbers of a dense inputs file are read here, without a call.
+inline bool digits_of(std::string_view text, uint64_t &v, int radix)
 {
-    const int d = ch >= '0' && ch <= '9'   ? ch - '0'
-                  : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
-                  : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
-                                           : 99;
-    return d < radix ? d : -1;
+    if (radix == 10 && !text.empty() && text.size() <= 19) {
+        v = 0;
+        for (const char ch : text) {
+            const unsigned d = static_cast<unsigned char>(ch) - unsigned{'0'};
+            if (d > 9)
+                return false;
+            v = v * 10 + d;
+        }
+        return true;
+    }
+    const char *const end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, v, radix);
+    return error == std::errc() && stop == end;
 }
 
-// The decimal number TEXT, or with HEX_TOO also 0x hexadecimal, into V;
-// false when it is none or does not fit 64 bits.
-bool number_of(std::string_view text, uint64_t &v, bool hex_too)
+// A value: decimal, or 0x hexadecimal.
+bool value_of(std::string_view text, uint64_t &v)
 {
-    int radix = 10;
-    if (hex_too && text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        radix = 16;
-        text.remove_prefix(2);
-    }
-    v = 0;
-    if (text.empty())
-        return false;
-    for (char ch : text) {
-        const int d = digit_of(ch, radix);
-        if (d < 0 || __builtin_mul_overflow(v, static_cast<uint64_t>(radix), &v) ||
-            __builtin_add_overflow(v, static_cast<uint64_t>(d), &v))
-            return false;
-    }
-    return true;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+        return digits_of(text.substr(2), v, 16);
+    return digits_of(text, v, 10);
 }
 
 // The input of the alias E: the lowest-numbered input with its code, or -2.
@@ -59,48 +78,71 @@ int input_number(std::string_view name)
         (name.size() == 4 && name[2] == '0'))
         return -1;
     uint64_t n = 0;
-    return number_of(name.substr(2), n, false) && n < 32 ? static_cast<int>(n) : -1;
+    return digits_of(name.substr(2), n, 10) && n < 32 ? static_cast<int>(n) : -1;
 }
 
-} // namespace
+// The words of a line, found in one scan that also finds a "//" comment
+// and the first '=' of each word.
+struct Words {
+    const char *at, *end;
 
-InputsFile::InputsFile(const std::string &path, const Config &c, const Report &r)
-    : path_(path), c_(c), in_(path)
-{
-    for (const ReportEntry &e : r.entries)
-        if (!e.initial && e.kind == "BRANCH_CONDITION")
-            aliases_.emplace_back(e.name, alias_input(c, e));
-}
-
-int InputsFile::next(Event &e)
-{
-    if (!in_.is_open()) {
-        report_error(path_, "cannot open the inputs file");
-        return 2;
-    }
-    std::string_view line;
-    while (given_ == line_events_.size()) {
-        line_events_.clear();
-        given_ = 0;
-        if (!in_.next(line)) {
-            if (!in_.failed())
-                return 0;
-            report_error(path_, "cannot read the inputs file");
-            return 2;
+    // The next word into WORD with the place of its first '=' into EQ (npos
+    // for none); false at the end of the line or of what precedes a comment.
+    bool next(std::string_view &word, size_t &eq)
+    {
+        while (at < end && class_of(*at) == space)
+            ++at;
+        const char *const from = at;
+        eq = std::string_view::npos;
+        for (;; ++at) {
+            while (at < end && class_of(*at) == plain)
+                ++at;
+            if (at == end || class_of(*at) == space)
+                break;
+            if (*at == '/' && at + 1 < end && at[1] == '/') {
+                end = at; // the rest of the line is a comment
+                break;
+            }
+            if (*at == '=' && eq == std::string_view::npos)
+                eq = static_cast<size_t>(at - from);
         }
-        const std::string error = read_line(line);
-        if (!error.empty()) {
-            report_error(file_line(path_, in_.line_number()), error);
-            return 2;
-        }
+        word = std::string_view(from, static_cast<size_t>(at - from));
+        return at > from;
     }
-    e = line_events_[given_++];
-    return 1;
-}
+};
+
+// The reader of one inputs file: its lines one after the other into the changes.
+class Parser {
+public:
+    Parser(const Config &c, const Report &r, InputChanges &out) : c_(c), out_(out)
+    {
+        for (const ReportEntry &e : r.entries)
+            if (!e.initial && e.kind == "BRANCH_CONDITION")
+                aliases_.emplace_back(e.name, alias_input(c, e));
+    }
+    // One line; false with the message in error.
+    bool line(std::string_view text);
+    std::string error;
+
+private:
+    const Config &c_;
+    InputChanges &out_;
+    std::vector<std::pair<std::string, int>> aliases_; // alias, input (-2 for a code no input has)
+    uint64_t last_cycle_ = 0;
+
+    bool fail(std::string message)
+    {
+        error = std::move(message);
+        return false;
+    }
+    bool cycle_of(std::string_view word, uint64_t &cycle);
+    bool setting(std::string_view word, size_t eq, uint64_t cycle);
+    int input_of(std::string_view name) const;
+};
 
 // The input that NAME names: BRn, DATA_IN or an alias; -1 for none, -2 for
 // an alias whose code no input has.
-int InputsFile::input_of(std::string_view name)
+int Parser::input_of(std::string_view name) const
 {
     const int n = input_number(name);
     if (n >= 0)
@@ -113,79 +155,81 @@ int InputsFile::input_of(std::string_view name)
     return -1;
 }
 
-// One setting NAME=VALUE of CYCLE; an error text or "".
-std::string InputsFile::read_setting(std::string_view word, uint64_t cycle)
+// The cycle that begins a line: a decimal number, not below the last one.
+bool Parser::cycle_of(std::string_view word, uint64_t &cycle)
 {
-    const size_t eq = word.find('=');
+    if (!digits_of(word, cycle, 10))
+        return fail("'" + std::string(word) + "' is not a cycle number");
+    if (cycle < last_cycle_)
+        return fail("cycle " + std::to_string(cycle) + " comes after cycle " + std::to_string(last_cycle_) +
+                    ": the cycles must not go back");
+    last_cycle_ = cycle;
+    return true;
+}
+
+// One setting NAME=VALUE of CYCLE, its '=' at EQ.
+bool Parser::setting(std::string_view word, size_t eq, uint64_t cycle)
+{
     if (eq == std::string_view::npos || eq == 0)
-        return "'" + std::string(word) + "' is not NAME=VALUE";
+        return fail("'" + std::string(word) + "' is not NAME=VALUE");
     const std::string_view name = word.substr(0, eq), text = word.substr(eq + 1);
     const int input = input_of(name);
     if (input == -1)
-        return std::string(name) + " is no branch input, alias or DATA_IN";
+        return fail(std::string(name) + " is no branch input, alias or DATA_IN");
     if (input == -2)
-        return "the alias " + std::string(name) + " has a code that no branch input has";
+        return fail("the alias " + std::string(name) + " has a code that no branch input has");
     uint64_t v = 0;
-    if (!number_of(text, v, true))
-        return "'" + std::string(text) + "' is not a decimal or 0x hexadecimal value";
+    if (!value_of(text, v))
+        return fail("'" + std::string(text) + "' is not a decimal or 0x hexadecimal value");
     if (input != data_in_input && v > 1)
-        return std::string(name) + " is one bit: the value " + std::string(text) + " does not fit";
+        return fail(std::string(name) + " is one bit: the value " + std::string(text) + " does not fit");
     if (input == data_in_input && v > c_.address_mask)
-        return "DATA_IN has " + std::to_string(c_.system_width) + " bits: the value " + std::string(text) +
-               " does not fit";
-    line_events_.push_back(Event{cycle, static_cast<uint32_t>(v), static_cast<uint8_t>(input)});
-    return "";
+        return fail("DATA_IN has " + std::to_string(c_.system_width) + " bits: the value " +
+                    std::string(text) + " does not fit");
+    out_.add(cycle, input, v);
+    return true;
 }
 
-// One line: its cycle and settings into line_events_; an error text or "".
-std::string InputsFile::read_line(std::string_view line)
+bool Parser::line(std::string_view text)
 {
-    for (size_t k = 0; k + 1 < line.size(); ++k)
-        if (line[k] == '/' && line[k + 1] == '/') {
-            line = line.substr(0, k);
-            break;
-        }
+    Words words{text.data(), text.data() + text.size()};
+    std::string_view word;
+    size_t eq = 0;
     uint64_t cycle = 0;
-    bool first = true;
-    for (size_t i = 0; i < line.size();) {
-        while (i < line.size() && blank(line[i]))
-            ++i;
-        size_t j = i;
-        while (j < line.size() && !blank(line[j]))
-            ++j;
-        if (j == i)
-            break;
-        const std::string_view word = line.substr(i, j - i);
-        i = j;
-        if (!first) {
-            std::string error = read_setting(word, cycle);
-            if (!error.empty())
-                return error;
-            continue;
-        }
-        first = false;
-        if (!number_of(word, cycle, false))
-            return "'" + std::string(word) + "' is not a cycle number";
-        if (cycle < last_cycle_)
-            return "cycle " + std::to_string(cycle) + " comes after cycle " + std::to_string(last_cycle_) +
-                   ": the cycles must not go back";
-        last_cycle_ = cycle;
-    }
-    if (!first && line_events_.empty())
-        return "cycle " + std::to_string(cycle) + " sets no input: NAME=VALUE is missing";
-    return "";
+    if (!words.next(word, eq))
+        return true;
+    if (!cycle_of(word, cycle))
+        return false;
+    if (!words.next(word, eq))
+        return fail("cycle " + std::to_string(cycle) + " sets no input: NAME=VALUE is missing");
+    do
+        if (!setting(word, eq, cycle))
+            return false;
+    while (words.next(word, eq));
+    return true;
 }
 
-int check_inputs(const std::string &path, const Config &c, const Report &r, uint32_t &used)
+} // namespace
+
+int read_inputs(const std::string &path, const Config &c, const Report &r, InputChanges &changes)
 {
-    InputsFile file(path, c, r);
-    Event e;
-    int got;
-    used = 0;
-    while ((got = file.next(e)) == 1)
-        if (e.input != data_in_input)
-            used |= 1u << e.input;
-    return got;
+    LineReader in(path);
+    if (!in.is_open()) {
+        report_error(path, "cannot open the inputs file");
+        return 2;
+    }
+    Parser parser(c, r, changes);
+    std::string_view line;
+    while (in.next(line))
+        if (!parser.line(line)) {
+            report_error(file_line(path, in.line_number()), parser.error);
+            return 2;
+        }
+    if (in.failed()) {
+        report_error(path, "cannot read the inputs file");
+        return 2;
+    }
+    return 0;
 }
 
 std::string input_name(const Config &c, const Report &r, int n)

@@ -163,22 +163,20 @@ int read_configuration(const std::string &path, const Options &o, Report &r, Tar
 
 // The run with its trace on standard output and the waveform, if asked for, in o.vcd.
 int run_with_outputs(const Options &o, const Config &c, const Report &r, const Program &p,
-                     uint32_t inputs_used)
+                     const InputChanges *inputs)
 {
     std::FILE *wave = nullptr;
     if (!o.vcd.empty() && (wave = std::fopen(o.vcd.c_str(), "w")) == nullptr) {
         report_error(o.vcd, std::string("cannot create the waveform file: ") + std::strerror(errno));
         return 2;
     }
-    const uint32_t shown = p.used_inputs | inputs_used;
+    const uint32_t shown = p.used_inputs | (inputs ? inputs->used() : 0);
     std::vector<std::string> names;
     for (int n = 0; n < 32; ++n)
         names.push_back(input_name(c, r, n));
     std::unique_ptr<Vcd> vcd = wave ? std::make_unique<Vcd>(wave, c, shown, names) : nullptr;
     auto out = std::make_unique<Output>(stdout);
-    std::unique_ptr<InputsFile> inputs =
-        o.inputs.empty() ? nullptr : std::make_unique<InputsFile>(o.inputs, c, r);
-    const Outcome end = run(c, p, RunSettings{o.cycles, o.quiet, vcd.get(), inputs.get()}, *out);
+    const Outcome end = run(c, p, RunSettings{o.cycles, o.quiet, vcd.get(), inputs}, *out);
     bool wave_ok = true;
     if (vcd) {
         wave_ok = vcd->finish(end.cycles);
@@ -213,10 +211,10 @@ int simulate(const Options &o)
     make_config(report, target, static_cast<unsigned>(depth), config);
     Program program;
     load_program(config, report, target, image, program);
-    uint32_t inputs_used = 0;
-    if (!o.inputs.empty() && check_inputs(o.inputs, config, report, inputs_used) != 0)
+    InputChanges inputs;
+    if (!o.inputs.empty() && read_inputs(o.inputs, config, report, inputs) != 0)
         return 2;
-    return run_with_outputs(o, config, report, program, inputs_used);
+    return run_with_outputs(o, config, report, program, o.inputs.empty() ? nullptr : &inputs);
 }
 
 } // namespace

@@ -56,8 +56,9 @@ std::string fault_of(const Instr *i, bool pass, const State &st, const Config &c
 }
 
 // Execute I with the condition PASS; true when the cycle left PC, CREG and
-// the stack as they were and read no input (a halt).
-bool execute(const Instr &i, bool pass, State &st, const Config &c)
+// the stack as they were and read no input (a halt). Inlined into the
+// cycle loop, which runs it every cycle.
+inline __attribute__((always_inline)) bool execute(const Instr &i, bool pass, State &st, const Config &c)
 {
     const uint64_t m = c.address_mask;
     const uint64_t pc = st.pc, creg = st.creg;
@@ -122,40 +123,6 @@ void trace_line(Output &out, uint64_t n, const Instr &i, const State &st, const 
     out.put('\n');
 }
 
-// Set input E.input to E.value.
-void apply(const Event &e, State &st)
-{
-    if (e.input == data_in_input)
-        st.data_in = e.value;
-    else
-        st.inputs = (st.inputs & ~(1u << e.input)) | (e.value << e.input);
-}
-
-// The inputs file as the run reaches its cycles: the next event not yet set.
-struct Pending {
-    InputsFile *file;
-    Event next{UINT64_MAX, 0, 0};
-    int status = 0; // 2 when the file went bad under the run
-
-    // Fetch the next event; its cycle is UINT64_MAX at the end.
-    void fetch()
-    {
-        next.cycle = UINT64_MAX;
-        if (file != nullptr && status == 0 && (status = file->next(next)) != 1)
-            next.cycle = UINT64_MAX;
-        if (status == 1)
-            status = 0;
-    }
-    // Set the inputs of every event up to cycle N.
-    void apply_up_to(uint64_t n, State &st)
-    {
-        while (next.cycle <= n) {
-            apply(next, st);
-            fetch();
-        }
-    }
-};
-
 // "# halted at 0x12 after 40 cycles" and the others.
 void stop_line(Output &out, const std::string &text)
 {
@@ -168,18 +135,14 @@ Outcome run_loop(const Config &c, const Program &p, const RunSettings &s, Output
 {
     State st;
     st.stack.assign(c.stack_depth, 0);
-    Pending inputs{s.inputs};
-    inputs.fetch();
+    ChangeCursor inputs(s.inputs);
     for (uint64_t n = 0;; ++n) {
         if (n == s.cycle_limit) {
             stop_line(out, "# stopped after " + std::to_string(n) + " cycles (the cycle limit)");
             return Outcome{0, n};
         }
-        if (n >= inputs.next.cycle) {
-            inputs.apply_up_to(n, st);
-            if (inputs.status != 0)
-                return Outcome{2, n};
-        }
+        if (n >= inputs.next_cycle())
+            inputs.apply_up_to(n, st.inputs, st.data_in);
         const Instr *i = p.at(st.pc);
         const bool pass = i != nullptr && i->bad_field == 0 && passes(*i, st);
         if (i == nullptr || i->bad_field != 0 ||

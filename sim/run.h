@@ -5,20 +5,20 @@
 #include <cstdint>
 #include <vector>
 
-#include "inputs.h"
+#include "changes.h"
 #include "machine.h"
 #include "output.h"
 #include "vcd.h"
 
 struct RunSettings {
     uint64_t cycle_limit;
-    bool quiet;         // only the final line
-    Vcd *vcd;           // or nullptr
-    InputsFile *inputs; // or nullptr
+    bool quiet;                 // only the final line
+    Vcd *vcd;                   // or nullptr
+    const InputChanges *inputs; // or nullptr
 };
 
-// How a run ended: the exit status (0 halted or at the limit, 1 a fault,
-// 2 an inputs file that changed under the run) and the cycles executed.
+// How a run ended: the exit status (0 halted or at the limit, 1 a fault)
+// and the cycles executed.
 struct Outcome {
     int status;
     uint64_t cycles;
