@@ -158,6 +158,7 @@ std::string srec_bytes(std::string_view line, int &type, uint8_t *b, unsigned &n
 // What an S-record file has shown so far of its framing.
 struct SrecState {
     bool header = false;
+    bool header_data = false; // a header record carries data (another tool's)
     bool ended = false;
     bool counted = false; // a count record follows the last data record
     uint64_t data_records = 0;
@@ -198,16 +199,19 @@ int read_srec(const std::string &path, LineReader &in, std::string_view first, W
             ++st.data_records;
             return sink.add(address, b + first_data, n - 1 - first_data, lineno);
         }
-        if (type == 0)
+        if (type == 0) {
             st.header = true;
-        else if (type == 5 || type == 6)
+            st.header_data = st.header_data || n > 4;
+            return "";
+        }
+        if (type == 5 || type == 6)
             return check_count(st, address);
-        else
-            st.ended = true;
+        st.ended = true;
         return "";
     });
-    // srec_cat ends a file without a start address with its count record.
-    if (status == 0 && st.header && !st.ended && !st.counted) {
+    // seqc's empty header comes with a termination record; a header with data
+    // is another tool's, which ends a file without a start address with its count.
+    if (status == 0 && st.header && !st.ended && !(st.counted && st.header_data)) {
         report_error(file_line(path, static_cast<int>(st.last_line)),
                      "missing end: the file has an S0 header but no termination record (S7, S8 or S9) after "
                      "its data; it is cut short");

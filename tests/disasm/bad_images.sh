@@ -99,6 +99,21 @@ check 1 "seqdis: count.srec:2: the count record gives 2 data records, the file h
 printf 'S0030000fc\nS20800000000000000f7\n' > cut.srec
 check 1 "seqdis: cut.srec:2: missing end: the file has an S0 header but no termination record (S7, S8 or S9) after its data; it is cut short
 " bad_symbols.txt cut.srec
+# seqc's S-record file (an empty header, a count and a termination record)
+# with its last line dropped: the count record now ends it, but seqc's
+# header promises a termination record.
+printf 'S0030000fc\nS20800000000000000f7\nS5030001fb\nS804000000fb\n' > whole.srec
+check 0 "" bad_symbols.txt whole.srec
+head -n 3 whole.srec > last_dropped.srec
+check 1 "seqdis: last_dropped.srec:3: missing end: the file has an S0 header but no termination record (S7, S8 or S9) after its data; it is cut short
+" bad_symbols.txt last_dropped.srec
+# Another tool's header carries data: there a count record may end the file
+# (srec_cat writes no termination record without a start address).
+printf 'S00600004844521B\nS20800000000000000f7\nS5030001fb\n' > tool.srec
+check 0 "" bad_symbols.txt tool.srec
+printf 'S00600004844521B\nS20800000000000000f7\n' > tool_cut.srec
+check 1 "seqdis: tool_cut.srec:2: missing end: the file has an S0 header but no termination record (S7, S8 or S9) after its data; it is cut short
+" bad_symbols.txt tool_cut.srec
 printf 'S20800000000000000f7\nS804000000fb\nS20800000400000000f3\n' > after.srec
 check 1 "seqdis: after.srec:3: a record after the termination record
 " bad_symbols.txt after.srec
