@@ -7,6 +7,8 @@
 #include <array>
 #include <set>
 
+#include "diag.h"
+
 namespace {
 
 struct Form {
@@ -119,25 +121,48 @@ bool solve_values(const Target &t, Statement &s, uint64_t word, uint64_t held)
 
 } // namespace
 
-std::optional<Statement> decode(const Target &t, const Names &names, uint64_t word, uint64_t held)
+Decoder::Decoder(const Target &t, const Names &names, uint64_t held)
+    : t_(t), held_(held), conditions_(distinct_conditions(t, names))
 {
     const int first_data = t.addgen_width + t.branch_width + t.creg_width + t.stack_width;
-    const uint64_t codes = held & low_mask(first_data);
-    const std::vector<Condition> conditions = distinct_conditions(t, names);
-    for (const Form &f : forms) {
-        for (const Condition &c : conditions) {
-            if (f.op == Op::none && f.else_part == ElsePart::none && c.kind != Condition::none)
+    codes_ = held & low_mask(first_data);
+    for (const Form &f : forms)
+        for (uint32_t c = 0; c < conditions_.size(); ++c) {
+            if (f.op == Op::none && f.else_part == ElsePart::none && conditions_[c].kind != Condition::none)
                 continue; // the condition is dropped there
             Statement s;
             s.op = f.op;
             s.source = f.source;
             s.else_part = f.else_part;
-            s.cond = c;
-            if (((compile(t, s) ^ word) & codes) != 0)
-                continue;
-            if (solve_values(t, s, word, held))
-                return s;
+            s.cond = conditions_[c];
+            by_codes_[compile(t, s) & codes_].push_back(static_cast<uint32_t>(candidates_.size()));
+            candidates_.push_back(Candidate{f.op, f.source, f.else_part, c});
         }
+}
+
+std::optional<Statement> Decoder::decode(uint64_t word) const
+{
+    auto found = by_codes_.find(word & codes_);
+    if (found == by_codes_.end())
+        return std::nullopt;
+    for (uint32_t k : found->second) {
+        const Candidate &c = candidates_[k];
+        Statement s;
+        s.op = c.op;
+        s.source = c.source;
+        s.else_part = c.else_part;
+        s.cond = conditions_[c.condition];
+        if (solve_values(t_, s, word, held_))
+            return s;
     }
     return std::nullopt;
+}
+
+std::string statement_source(const Statement &s, const Names &names)
+{
+    std::string target = "0x" + hex(static_cast<uint32_t>(s.value));
+    auto label = names.labels.find(s.value);
+    if (label != names.labels.end() && (s.op == Op::go || s.op == Op::gosub || s.op == Op::loop))
+        target = label->second;
+    return statement_text(s, target);
 }

@@ -4,19 +4,38 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
 #include "model.h"
+#include "names.h"
 
-// The names a disassembly may use: branch conditions in order of preference
-// and the labels by address.
-struct Names {
-    std::vector<Condition> aliases;        // the program's own names for branch inputs
-    std::vector<Condition> inputs;         // BR0 to BR31
-    std::map<int32_t, std::string> labels; // address -> the first label there
+// Finds statements for the words of one image. The codes of every statement
+// form under every distinct condition are worked out once; a word then only
+// looks up the forms whose codes it holds and solves their two values.
+class Decoder {
+public:
+    // For target T with the names NAMES, for words whose bits HELD the image holds.
+    Decoder(const Target &t, const Names &names, uint64_t held);
+
+    // A statement whose word agrees with WORD in every bit held, or nothing
+    // when no statement gives such a word.
+    std::optional<Statement> decode(uint64_t word) const;
+
+private:
+    struct Candidate {
+        Op op;
+        Source source;
+        ElsePart else_part;
+        uint32_t condition; // index into conditions_
+    };
+    const Target &t_;
+    uint64_t held_, codes_;
+    std::vector<Condition> conditions_;
+    std::vector<Candidate> candidates_;                            // in the order they are tried
+    std::unordered_map<uint64_t, std::vector<uint32_t>> by_codes_; // code bits -> candidates
 };
 
-// A statement whose word agrees with WORD in every bit set in HELD, or
-// nothing when no statement gives such a word.
-std::optional<Statement> decode(const Target &t, const Names &names, uint64_t word, uint64_t held);
+// The statement S as source text, a jump target written as the label there.
+std::string statement_source(const Statement &s, const Names &names);

@@ -1,11 +1,17 @@
-// Messages of seqdis on standard error: "seqdis: FILE:LINE: what is wrong".
+// Messages of seqdis and seqsim on standard error: "PROGRAM: FILE:LINE: what is wrong".
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-// Print "seqdis: WHERE: MESSAGE" on standard error.
+// The name that begins every message ("seqdis" unless the program sets another).
+extern const char *program_name;
+
+// Print "PROGRAM: WHERE: MESSAGE" on standard error.
 void report_error(const std::string &where, const std::string &message);
+
+// Print "PROGRAM: WHERE: warning: MESSAGE" on standard error.
+void report_warning(const std::string &where, const std::string &message);
 
 // "FILE:LINE" for the messages.
 std::string file_line(const std::string &file, int line);

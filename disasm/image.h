@@ -1,25 +1,39 @@
 // Reading the memory images of one run: the Intel HEX file, the S-record
-// file, or the set of per-block .dat files.
+// file, or the set of per-block .dat and .mif files.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// One instruction word as the image holds it, in the image's order.
+#include "report.h"
+
+// One instruction word as the image holds it.
 struct ImageWord {
-    uint32_t address;  // instruction address
-    uint64_t word;     // the bits the image holds; the others are 0
-    std::string where; // file and line of its record, for messages
+    uint64_t word;    // the bits the image holds; the others are 0
+    uint32_t address; // instruction address
+    uint32_t line;    // line of its (first) record in Image::file, for messages
 };
 
 struct Image {
-    std::vector<ImageWord> words;
-    uint64_t held = 0;  // the bits of a word that the image holds
-    std::string source; // the file names, for the program's heading
+    std::vector<ImageWord> words; // in the order of the image's records
+    uint64_t held = 0;            // the bits of a word that the image holds
+    std::string source;           // the file names, for the program's heading
+    std::string file;             // the file whose lines ImageWord::line counts
+    uint32_t lines = 0;           // the number of lines of that file
 };
 
-// Read the images in PATHS for a target whose Intel HEX and S-record words
-// are IMAGE_BITS wide and that has BLOCKS RAM blocks. Print what is wrong
-// and return 1 for a bad image, 2 for files that are not one image; else 0.
-int read_image(const std::vector<std::string> &paths, int image_bits, int blocks, Image &out);
+// What the report says the image must be.
+struct ImageShape {
+    int image_bits;   // __iram_slave_data_width: bits per Intel HEX and S-record word
+    int blocks;       // __n_8bit_ram_chunks
+    int system_width; // __system_width: addresses lie below 2 to this power
+};
+
+// Read the images in PATHS. Print what is wrong and return 1 for a bad
+// image, 2 for files that are not one image; else 0.
+int read_image(const std::vector<std::string> &paths, const ImageShape &shape, Image &out);
+
+// Warn on standard error when labels of the report R lie where the image
+// holds no instruction (and not right after one): a report of another run.
+void check_labels(const Report &r, const Image &img);

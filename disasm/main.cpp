@@ -23,7 +23,8 @@ const char *const help =
     "SYMBOLS is the symbol report that seqc wrote beside the image (NAME_symbols.txt):\n"
     "it gives the configuration, the labels and the branch-input aliases, and NAME\n"
     "becomes the project name. IMAGE is the Intel HEX file, the S-record file, or the\n"
-    ".dat files of the RAM blocks of the same run; the format is read from the content.\n"
+    ".dat or .mif files of the RAM blocks of the same run; the format is read from the\n"
+    "content.\n"
     "Bits that the image does not hold are left out of the disassembly.\n"
     "\n"
     "Exit status: 0 when every word was disassembled; 1 for a bad report or image, or\n"
@@ -61,8 +62,12 @@ int main(int argc, char **argv)
         return 1;
     Image image;
     const std::vector<std::string> paths(argv + 2, argv + argc);
-    if (int status = read_image(paths, target.image_bits, target.blocks, image); status != 0)
+    const ImageShape shape{target.image_bits, target.blocks, target.system_width};
+    if (int status = read_image(paths, shape, image); status != 0)
         return status;
+    check_labels(report, image);
+    static char out_buffer[1 << 17];
+    std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
     const int unknown = write_program(report, target, image, stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::fprintf(stderr, "seqdis: cannot write the program\n");

@@ -207,8 +207,9 @@ int make_target(const Report &r, Target &t)
                             "__opcode_stack_width",  "__system_width",        "__opcode_data_width"};
     for (int i = 0; i < 6; ++i) {
         if (widths[i] < 0 || widths[i] > 32) {
-            report_error(r.path, std::string(names[i]) + " = " + std::to_string(widths[i]) +
-                                     " is out of range: it must be 0 to 32");
+            report_error(config_place(r, names[i]), std::string(names[i]) + " = " +
+                                                        std::to_string(widths[i]) +
+                                                        " is out of range: it must be 0 to 32");
             return 1;
         }
     }
@@ -219,7 +220,8 @@ int make_target(const Report &r, Target &t)
     t.system_width = widths[4];
     t.data_width = widths[5];
     if (widths[0] + widths[1] + widths[2] + widths[3] + widths[4] >= 64) {
-        report_error(r.path, "the field widths leave no room for out in the 64-bit instruction word");
+        report_error(config_place(r, "__system_width"),
+                     "the field widths leave no room for out in the 64-bit instruction word");
         return 1;
     }
     t.creg_nop = v("__opcode_creg_nop");
@@ -246,8 +248,9 @@ int make_target(const Report &r, Target &t)
     t.image_bits = v("__iram_slave_data_width");
     t.blocks = v("__n_8bit_ram_chunks");
     if (t.blocks < 0 || t.blocks > 8) {
-        report_error(r.path, "__n_8bit_ram_chunks = " + std::to_string(t.blocks) +
-                                 " is out of range: it must be 0 to 8");
+        report_error(config_place(r, "__n_8bit_ram_chunks"),
+                     "__n_8bit_ram_chunks = " + std::to_string(t.blocks) +
+                         " is out of range: it must be 0 to 8");
         return 1;
     }
     return 0;

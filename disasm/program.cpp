@@ -11,43 +11,14 @@
 
 #include "decode.h"
 #include "diag.h"
+#include "names.h"
 
 namespace {
-
-// True for a name that the compiler reads as a name of the program's own
-// (not a keyword, not ORG).
-bool usable_name(const std::string &name)
-{
-    static const std::set<std::string> words = {
-        "goto",   "gosub",    "loop",    "load",    "push",    "pop",     "to",     "from", "dec",
-        "return", "continue", "if",      "then",    "else",    "wait",    "while",  "CREG", "creg",
-        "stack",  "DATA_IN",  "data_in", "ADDRESS", "address", "default", "device", "ORG"};
-    if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0])))
-        return false;
-    for (char c : name)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_'))
-            return false;
-    return words.count(name) == 0;
-}
 
 // A value in a configuration line: decimal, or hexadecimal when negative.
 std::string number(int32_t v)
 {
     return v >= 0 ? std::to_string(v) : "0x" + hex(static_cast<uint32_t>(v));
-}
-
-// The default value of branch input BRn, or -1 for another name.
-int64_t input_default(const std::string &name)
-{
-    if (name.size() < 3 || name.size() > 4 || name.compare(0, 2, "BR") != 0)
-        return -1;
-    int n = 0;
-    for (size_t i = 2; i < name.size(); ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(name[i])))
-            return -1;
-        n = n * 10 + (name[i] - '0');
-    }
-    return (name.size() == 4 && name[2] == '0') || n > 31 ? -1 : n + 2;
 }
 
 // The project name, the configuration and the branch inputs.
@@ -99,24 +70,6 @@ void write_heading(const Report &r, const Image &img, std::FILE *out)
     std::fprintf(out, "\n");
 }
 
-// The names that the statements use: conditions and labels.
-Names names_of(const Report &r)
-{
-    Names names;
-    for (const ReportEntry &e : r.entries) {
-        if (e.kind != "BRANCH_CONDITION" || !usable_name(e.name))
-            continue;
-        if (!e.initial)
-            names.aliases.push_back(Condition{Condition::input_one, e.name, e.value});
-        else if (input_default(e.name) >= 0)
-            names.inputs.push_back(Condition{Condition::input_one, e.name, e.value});
-    }
-    for (const ReportEntry &e : r.entries)
-        if (e.kind == "LABEL" && usable_name(e.name))
-            names.labels.emplace(e.value, e.name);
-    return names;
-}
-
 // The word as the image holds it: two digits per byte from the highest held
 // byte down, ".." for a byte the image lacks.
 std::string word_digits(uint64_t word, uint64_t held)
@@ -160,6 +113,7 @@ int write_program(const Report &r, const Target &t, const Image &img, std::FILE 
 {
     write_heading(r, img, out);
     const Names names = names_of(r);
+    const Decoder decoder(t, names, img.held);
     Cursor cur{out, 0, {}};
     for (const ReportEntry &e : r.entries)
         if (e.kind == "LABEL" && usable_name(e.name))
@@ -168,23 +122,21 @@ int write_program(const Report &r, const Target &t, const Image &img, std::FILE 
     for (const ImageWord &w : img.words) {
         const std::string comment = "// 0x" + hex(w.address, 4) + ": " + word_digits(w.word, img.held);
         cur.labels_at(w.address);
-        std::optional<Statement> s = decode(t, names, w.word, img.held);
+        std::optional<Statement> s = decoder.decode(w.word);
         if (!s) {
             std::fprintf(out, "%s  no statement gives this word\n", comment.c_str());
             ++unknown;
             continue;
         }
-        std::string target = "0x" + hex(static_cast<uint32_t>(s->value));
-        auto label = names.labels.find(s->value);
-        if (label != names.labels.end() && (s->op == Op::go || s->op == Op::gosub || s->op == Op::loop))
-            target = label->second;
         cur.move_to(w.address);
-        std::string text = "    " + statement_text(*s, target);
+        std::string text = "    " + statement_source(*s, names);
         if (text.size() < 44)
             text.resize(44, ' ');
         else
             text += ' ';
-        std::fprintf(out, "%s%s\n", text.c_str(), comment.c_str());
+        text += comment;
+        text += '\n';
+        std::fwrite(text.data(), 1, text.size(), out);
         cur.next = static_cast<int64_t>(w.address) + 1;
     }
     while (!cur.pending.empty())

@@ -137,6 +137,7 @@ int read_report(const std::string &path, Report &out)
             return 1;
         }
         e.initial = initial;
+        e.line = lineno;
         if (e.name == end_marker)
             initial = false;
         out.entries.push_back(e);
@@ -166,4 +167,12 @@ int32_t config_value(const Report &r, const std::string &name)
         if (e.name == name && e.kind == "SYSTEM_SYMBOL")
             return e.value;
     return config_default(name);
+}
+
+std::string config_place(const Report &r, const std::string &name)
+{
+    for (const ReportEntry &e : r.entries)
+        if (e.name == name && e.kind == "SYSTEM_SYMBOL")
+            return file_line(r.path, e.line);
+    return r.path;
 }

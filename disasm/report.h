@@ -12,6 +12,7 @@ struct ReportEntry {
     int32_t value;
     std::string kind; // "SYSTEM_SYMBOL", "BRANCH_CONDITION", "LABEL", ...
     bool initial;     // listed before the end marker of the pre-initialised table
+    int line;         // its line in the report file
 };
 
 struct Report {
@@ -34,6 +35,10 @@ int read_report(const std::string &path, Report &out);
 // The value of configuration symbol NAME in R: the report's value, or the
 // default when the report does not list it as a configuration symbol.
 int32_t config_value(const Report &r, const std::string &name);
+
+// "FILE:LINE" of configuration symbol NAME in R, or the file alone where
+// the report does not list it.
+std::string config_place(const Report &r, const std::string &name);
 
 // The initial value of configuration symbol NAME (0 for an unknown name).
 int32_t config_default(const std::string &name);

@@ -4,7 +4,9 @@
 #   sh scripts/setup.sh test   that, and what the tests need: GoogleTest,
 #                              clang-format, make, Vim, groff and man (manual
 #                              pages), srecord, binutils and Icarus Verilog
-#                              (image readers), and Verilator where the package lists
+#                              (image readers), Yosys (the core's synthesis),
+#                              GTKWave (vcd2fst and fst2vcd read seqsim's
+#                              waveforms back), and Verilator where the package lists
 #                              have it; and, where npm is there, the tokeniser
 #                              of the optional TextMate test
 set -eu
@@ -35,6 +37,8 @@ if [ "${1:-}" = test ]; then
     need_command srec_cat srecord
     need_command objcopy binutils
     need_command iverilog iverilog
+    need_command yosys yosys
+    need_command vcd2fst gtkwave
     # Verilator is not in every release's package lists: it is installed
     # where they have it (looked at again after the lists are updated), and
     # its lint test skips where it is absent.

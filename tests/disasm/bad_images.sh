@@ -51,7 +51,7 @@ check 1 "seqdis: type.hex:1: unknown record type 0x06
 " bad_symbols.txt type.hex
 
 printf ':020000000240bc\n' > length.hex
-check 1 "seqdis: length.hex:1: a data record of 2 bytes, where the image words have 4
+check 1 "seqdis: length.hex:1: the records give 2 of the 4 bytes of the image word at address 0x0
 " bad_symbols.txt length.hex
 
 printf '@00000000\n02\nzz\n' > bad_instr_ram_block_0.dat
@@ -59,7 +59,7 @@ check 1 "seqdis: bad_instr_ram_block_0.dat:3: 'zz' is neither a hexadecimal byte
 " bad_symbols.txt bad_instr_ram_block_0.dat
 
 printf 'hello\n' > text.img
-check 1 "seqdis: text.img:1: not an Intel HEX, S-record or .dat image
+check 1 "seqdis: text.img:1: not an Intel HEX, S-record, .dat or .mif image
 " bad_symbols.txt text.img
 
 # A word that no statement gives: a condition without an operation. The
@@ -85,4 +85,58 @@ check 0 "" --help
 grep -q '^Usage: seqdis SYMBOLS IMAGE' out || { echo "--help printed:"; cat out; failed=1; }
 check 1 "seqdis: bad.seq:1: not a symbol report: it lacks the header line
 " bad.seq bad_instr_ram.hex
+
+# Images that are empty, cut short, or do not agree with themselves or the report.
+printf '' > empty.hex
+check 1 "seqdis: empty.hex:1: the image is empty
+" bad_symbols.txt empty.hex
+printf ':00000001ff\n' > eof.hex
+check 1 "seqdis: eof.hex:1: the image holds no instruction: it has no data record
+" bad_symbols.txt eof.hex
+printf 'S20800000000000000f7\nS5030002fa\n' > count.srec
+check 1 "seqdis: count.srec:2: the count record gives 2 data records, the file has 1 before it
+" bad_symbols.txt count.srec
+printf 'S0030000fc\nS20800000000000000f7\n' > cut.srec
+check 1 "seqdis: cut.srec:2: missing end: the file has an S0 header but no termination record (S7, S8 or S9) after its data; it is cut short
+" bad_symbols.txt cut.srec
+# seqc's S-record file (an empty header, a count and a termination record)
+# with its last line dropped: the count record now ends it, but seqc's
+# header promises a termination record.
+printf 'S0030000fc\nS20800000000000000f7\nS5030001fb\nS804000000fb\n' > whole.srec
+check 0 "" bad_symbols.txt whole.srec
+head -n 3 whole.srec > last_dropped.srec
+check 1 "seqdis: last_dropped.srec:3: missing end: the file has an S0 header but no termination record (S7, S8 or S9) after its data; it is cut short
+" bad_symbols.txt last_dropped.srec
+# Another tool's header carries data: there a count record may end the file
+# (srec_cat writes no termination record without a start address).
+printf 'S00600004844521B\nS20800000000000000f7\nS5030001fb\n' > tool.srec
+check 0 "" bad_symbols.txt tool.srec
+printf 'S00600004844521B\nS20800000000000000f7\n' > tool_cut.srec
+check 1 "seqdis: tool_cut.srec:2: missing end: the file has an S0 header but no termination record (S7, S8 or S9) after its data; it is cut short
+" bad_symbols.txt tool_cut.srec
+printf 'S20800000000000000f7\nS804000000fb\nS20800000400000000f3\n' > after.srec
+check 1 "seqdis: after.srec:3: a record after the termination record
+" bad_symbols.txt after.srec
+printf ':0410000000000000ec\n' > beyond.hex
+check 1 "seqdis: beyond.hex:1: the instruction address 0x400 lies beyond the instruction RAM of 1024 words (__system_width 10)
+" bad_symbols.txt beyond.hex
+printf ':020000000240bc\n:0400000002400100b9\n' > twice.hex
+check 1 "seqdis: twice.hex:2: the instruction address 0x0 was given before, at twice.hex:1
+" bad_symbols.txt twice.hex
+printf '@00000000\n/* open\n02\n' > open_instr_ram_block_0.dat
+check 1 "seqdis: open_instr_ram_block_0.dat:3: the comment opened at line 2 is not closed
+" bad_symbols.txt open_instr_ram_block_0.dat
+printf 'WIDTH=16;\nDEPTH=4;\nCONTENT BEGIN\n0 : 1;\nEND;\n' > wide_instr_ram_block_0.mif
+check 1 "seqdis: wide_instr_ram_block_0.mif:1: the WIDTH is 16: the RAM blocks are 8 bits wide
+" bad_symbols.txt wide_instr_ram_block_0.mif
+printf 'WIDTH=8;\nCONTENT BEGIN\n0 : 12;\n' > end_instr_ram_block_0.mif
+check 1 "seqdis: end_instr_ram_block_0.mif:3: the .mif file ends without END;
+" bad_symbols.txt end_instr_ram_block_0.mif
+
+# A report of another run: its label lies where the image holds nothing.
+printf '__top_module_name = lab;\n, ;\n, ;\n, ;\nfar:\n, goto far;\n' > lab.seq
+"$seqc" lab.seq > /dev/null || { echo "seqc failed"; exit 1; }
+line=$(grep -n '^far ' lab_symbols.txt | cut -d: -f1)
+check 0 "seqdis: lab_symbols.txt:$line: warning: the label far is at 0x3, where the image holds no instruction: is the report from another run?
+" lab_symbols.txt bad_instr_ram.hex
 exit $failed

@@ -11,7 +11,7 @@
 #   - the README's conversions of the Intel HEX image (raw binary, a
 #     $readmemh file of whole words, VHDL) hold every instruction word of the
 #     debug listing at its address;
-#   - $readmemh of every .dat file in examples/instr_ram.v, run under Icarus
+#   - $readmemh of every .dat file in rtl/instr_ram.v, run under Icarus
 #     Verilog, puts every byte at its instruction's address.
 # The simulator holds 2^__system_width words in every block; above
 # sim_max_width address bits it would need gigabytes, and that part is skipped

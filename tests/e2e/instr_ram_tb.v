@@ -1,4 +1,4 @@
-// Reads the instruction RAM of examples/instr_ram.v from a run's .dat files
+// Reads the instruction RAM of rtl/instr_ram.v from a run's .dat files
 // and checks the word at every address listed in EXPECTED, a $readmemh file
 // of COUNT numbers of 96 bits: the instruction address (the upper 32 bits)
 // and the 64-bit instruction word. With WORDS set, the memory checked is

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Install BUILD_DIR into a temporary prefix and check what it holds: the
 # programs in bin/, every man/*.1 of SOURCE_DIR in share/man/man1/ (each
-# rendered by man -l with no message, and linted by groff -ww with none), and
-# the examples with the RAM module in share/doc/seqtools/examples/.
+# rendered by man -l with no message, and linted by groff -ww with none), the
+# examples in share/doc/seqtools/examples/ and the Verilog files of rtl/ with
+# their README in share/seqtools/rtl/.
 #
 #   check_install.sh SOURCE_DIR BUILD_DIR
 set -u
@@ -30,7 +31,7 @@ fail() {
 need() {
     [ -f "$prefix/$1" ] || fail "not installed: $1"
 }
-for program in seqc seqparse seqdis; do
+for program in seqc seqparse seqdis seqsim; do
     [ -x "$prefix/bin/$program" ] || fail "not installed: bin/$program"
 done
 mkdir "$prefix/run"
@@ -40,10 +41,17 @@ case $? in
 0) case $out in *"Compiled successfully") ;; *) fail "the installed seqc did not compile the installed serial_tx.seq:" "$out" ;; esac ;;
 *) fail "the installed seqc did not compile the installed serial_tx.seq:" "$out" ;;
 esac
+cp "$prefix/share/doc/seqtools/examples/serial_tx.inputs" "$prefix/run/" 2> /dev/null
+out=$(cd "$prefix/run" && "$prefix/bin/seqsim" --quiet --cycles 45 --inputs serial_tx.inputs \
+    serial_tx_symbols.txt serial_tx_instr_ram.hex 2>&1)
+[ "$out" = "# stopped after 45 cycles (the cycle limit)" ] ||
+    fail "the installed seqsim did not run the installed serial_tx with its inputs:" "$out"
 for file in "$src"/examples/*; do
     need "share/doc/seqtools/examples/$(basename "$file")"
 done
-need share/doc/seqtools/examples/instr_ram.v
+for file in "$src"/rtl/*.v "$src"/rtl/README.md; do
+    need "share/seqtools/rtl/$(basename "$file")"
+done
 
 pages=0
 for page in "$src"/man/*.1; do

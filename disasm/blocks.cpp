@@ -1,0 +1,530 @@
+// The .dat and .mif readers of the RAM blocks. Every block file is read as
+// a stream of bytes with their addresses, all files side by side, and the
+// n-th bytes of all blocks make the n-th word; so the whole image is never
+// held as text.
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+#include "diag.h"
+#include "readers.h"
+
+namespace {
+
+struct BlockByte {
+    uint32_t address;
+    uint8_t value;
+    uint32_t line;
+};
+
+// The bytes of one block file, one at a time.
+class BlockStream {
+public:
+    explicit BlockStream(const std::string &path) : path_(path), in_(path) {}
+    virtual ~BlockStream() = default;
+    // 1 and the next byte in B; 0 at the end; -1 after a fault is reported.
+    virtual int next(BlockByte &b) = 0;
+    bool is_open() const { return in_.is_open(); }
+    const std::string &path() const { return path_; }
+    int line_count() const { return in_.line_number(); }
+
+protected:
+    std::string path_;
+    LineReader in_;
+    std::string_view rest_; // what is left of the current line
+    bool have_line_ = false;
+
+    // Report MESSAGE at the current line; -1.
+    int fail(const std::string &message)
+    {
+        report_error(file_line(path_, in_.line_number()), message);
+        return -1;
+    }
+    // The rest of the line from its next character that is not blank,
+    // reading further lines as needed; false at the end of the file.
+    bool skip_blanks()
+    {
+        for (;;) {
+            while (!rest_.empty() && std::isspace(static_cast<unsigned char>(rest_[0])))
+                rest_.remove_prefix(1);
+            if (have_line_ && !rest_.empty())
+                return true;
+            have_line_ = in_.next(rest_);
+            if (!have_line_)
+                return false;
+        }
+    }
+};
+
+// The value of the hexadecimal digits of TEXT, '_' between them ignored, in
+// V; false when TEXT holds another character, no digit or more than 8.
+bool hex_value(std::string_view text, uint64_t &v)
+{
+    int digits = 0;
+    v = 0;
+    for (char c : text) {
+        if (c == '_')
+            continue;
+        if (digit_value(c) < 0 || ++digits > 8)
+            return false;
+        v = v * 16 + static_cast<uint64_t>(digit_value(c));
+    }
+    return digits > 0;
+}
+
+// A .dat file as $readmemh reads it: "@address" words, byte values, "//"
+// and "/* */" comments, '_' in numbers.
+//   @00000000
+//   02  // byte 0 of the word at address 0
+class DatStream : public BlockStream {
+public:
+    using BlockStream::BlockStream;
+
+    int next(BlockByte &b) override
+    {
+        for (;;) {
+            const int got = next_token();
+            if (got <= 0)
+                return got;
+            const bool at = token_[0] == '@';
+            const std::string_view digits = at ? token_.substr(1) : token_;
+            uint64_t v = 0;
+            if (!hex_value(digits, v))
+                return fail("'" + std::string(token_) + "' is neither a hexadecimal byte nor an @address");
+            if (at) {
+                address_ = v;
+                continue;
+            }
+            if (v > 0xff)
+                return fail("the value 0x" + std::string(digits) + " does not fit a byte");
+            if (address_ > 0xffffffffu)
+                return fail("the byte lies beyond instruction address 0xffffffff");
+            b = BlockByte{static_cast<uint32_t>(address_), static_cast<uint8_t>(v),
+                          static_cast<uint32_t>(in_.line_number())};
+            ++address_;
+            return 1;
+        }
+    }
+
+private:
+    uint64_t address_ = 0;
+    std::string_view token_;
+    int comment_line_ = 0; // where an open "/*" stands, or 0
+
+    // The next word outside comments into token_: 1, 0 at the end, -1 for
+    // a comment still open at the end.
+    int next_token()
+    {
+        for (;;) {
+            if (!skip_blanks()) {
+                if (comment_line_ != 0)
+                    return fail("the comment opened at line " + std::to_string(comment_line_) +
+                                " is not closed");
+                return in_.failed() ? fail("cannot read the image") : 0;
+            }
+            if (comment_line_ != 0) {
+                const size_t end = rest_.find("*/");
+                rest_.remove_prefix(end == std::string_view::npos ? rest_.size() : end + 2);
+                if (end != std::string_view::npos)
+                    comment_line_ = 0;
+                continue;
+            }
+            if (rest_.substr(0, 2) == "//") {
+                rest_ = {};
+                continue;
+            }
+            if (rest_.substr(0, 2) == "/*") {
+                comment_line_ = in_.line_number();
+                rest_.remove_prefix(2);
+                continue;
+            }
+            size_t n = 0;
+            while (n < rest_.size() && !std::isspace(static_cast<unsigned char>(rest_[n])) &&
+                   !(rest_[n] == '/' && n + 1 < rest_.size() && (rest_[n + 1] == '/' || rest_[n + 1] == '*')))
+                ++n;
+            token_ = rest_.substr(0, n == 0 ? 1 : n);
+            rest_.remove_prefix(token_.size());
+            return 1;
+        }
+    }
+};
+
+// Upper case of TEXT, for the keywords of a .mif file.
+std::string upper(std::string_view text)
+{
+    std::string u(text);
+    for (char &c : u)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return u;
+}
+
+// The value of TEXT in RADIX (2, 8, 10 or 16) into V; false when it is none
+// or does not fit 64 bits.
+bool radix_value(std::string_view text, int radix, uint64_t &v)
+{
+    v = 0;
+    if (text.empty())
+        return false;
+    for (char c : text) {
+        const int d = digit_value(c);
+        if (d < 0 || d >= radix || v > (UINT64_MAX - static_cast<uint64_t>(d)) / static_cast<uint64_t>(radix))
+            return false;
+        v = v * static_cast<uint64_t>(radix) + static_cast<uint64_t>(d);
+    }
+    return true;
+}
+
+// A Memory Initialization File of one 8-bit block:
+//   WIDTH=8; DEPTH=1024; ADDRESS_RADIX=UNS; DATA_RADIX=HEX;
+//   CONTENT BEGIN
+//   3  :   02;          [4..7] : 00;          8 : 01 02 03;
+//   END;
+// with "--" and "% %" comments.
+class MifStream : public BlockStream {
+public:
+    using BlockStream::BlockStream;
+
+    int next(BlockByte &b) override
+    {
+        if (!begun_ && read_header() != 0)
+            return -1;
+        while (count_ == 0) {
+            if (ended_)
+                return 0;
+            if (read_entry() != 0)
+                return -1;
+        }
+        b = BlockByte{static_cast<uint32_t>(address_), values_[index_ % values_.size()], entry_line_};
+        ++address_;
+        ++index_;
+        --count_;
+        return 1;
+    }
+
+private:
+    bool begun_ = false, ended_ = false;
+    int address_radix_ = 10, data_radix_ = 16;
+    uint64_t depth_ = UINT64_MAX;
+    std::string_view token_;
+    int comment_line_ = 0; // where an open "%" stands, or 0
+    // The entry being given out: COUNT_ more bytes from ADDRESS_.
+    uint64_t address_ = 0, count_ = 0;
+    std::vector<uint8_t> values_;
+    size_t index_ = 0;
+    uint32_t entry_line_ = 0;
+
+    // The next token: a word, or one of = ; : [ ] and "..". False at the end.
+    bool next_token()
+    {
+        for (;;) {
+            if (!skip_blanks())
+                return false;
+            if (comment_line_ != 0) {
+                const size_t end = rest_.find('%');
+                rest_.remove_prefix(end == std::string_view::npos ? rest_.size() : end + 1);
+                if (end != std::string_view::npos)
+                    comment_line_ = 0;
+                continue;
+            }
+            if (rest_.substr(0, 2) == "--") {
+                rest_ = {};
+                continue;
+            }
+            if (rest_[0] == '%') {
+                comment_line_ = in_.line_number();
+                rest_.remove_prefix(1);
+                continue;
+            }
+            size_t n = 0;
+            if (rest_.substr(0, 2) == "..")
+                n = 2;
+            while (n < rest_.size() && rest_[0] != '.' &&
+                   (std::isalnum(static_cast<unsigned char>(rest_[n])) || rest_[n] == '_'))
+                ++n;
+            token_ = rest_.substr(0, n == 0 ? 1 : n);
+            rest_.remove_prefix(token_.size());
+            return true;
+        }
+    }
+
+    // The next token, which must be WANT.
+    int expect(const char *want)
+    {
+        if (!next_token())
+            return fail(std::string("the .mif file ends where '") + want + "' should follow");
+        if (upper(token_) != want)
+            return fail("'" + std::string(token_) + "' where '" + want + "' should follow");
+        return 0;
+    }
+
+    // The next token as a number in RADIX into V.
+    int number(int radix, uint64_t &v, const char *what)
+    {
+        if (!next_token())
+            return fail(std::string("the .mif file ends where ") + what + " should follow");
+        if (!radix_value(token_, radix, v))
+            return fail("'" + std::string(token_) + "' is not " + what);
+        return 0;
+    }
+
+    int read_header();
+    int read_setting(const std::string &key);
+    int read_entry();
+    int read_values();
+};
+
+// The radix that a .mif file names, or 0.
+int radix_of(const std::string &name)
+{
+    return name == "HEX"                    ? 16
+           : name == "UNS" || name == "DEC" ? 10
+           : name == "OCT"                  ? 8
+           : name == "BIN"                  ? 2
+                                            : 0;
+}
+
+// WIDTH=8; ... up to CONTENT BEGIN.
+int MifStream::read_header()
+{
+    begun_ = true;
+    for (;;) {
+        if (!next_token())
+            return fail("the .mif file ends before CONTENT BEGIN");
+        const std::string key = upper(token_);
+        if (key == "CONTENT")
+            return expect("BEGIN") != 0 ? -1 : 0;
+        if (read_setting(key) != 0)
+            return -1;
+    }
+}
+
+// KEY = VALUE;
+int MifStream::read_setting(const std::string &key)
+{
+    if (key != "WIDTH" && key != "DEPTH" && key != "ADDRESS_RADIX" && key != "DATA_RADIX")
+        return fail("'" + key + "' is not a setting of a .mif file");
+    if (expect("=") != 0 || !next_token())
+        return fail("the .mif file ends in the setting " + key);
+    const std::string value = upper(token_);
+    uint64_t v = 0;
+    if (key == "WIDTH" && (!radix_value(value, 10, v) || v != 8))
+        return fail("the WIDTH is " + value + ": the RAM blocks are 8 bits wide");
+    if (key == "DEPTH" && (!radix_value(value, 10, depth_) || depth_ == 0))
+        return fail("the DEPTH " + value + " is not a number of words");
+    if (key == "ADDRESS_RADIX" || key == "DATA_RADIX") {
+        const int radix = radix_of(value);
+        if (radix == 0)
+            return fail("'" + value + "' is not a radix (BIN, OCT, DEC, UNS or HEX)");
+        (key == "DATA_RADIX" ? data_radix_ : address_radix_) = radix;
+    }
+    return expect(";");
+}
+
+// 3 : 02;   [4..7] : 00;   END;
+int MifStream::read_entry()
+{
+    if (!next_token())
+        return fail("the .mif file ends without END;");
+    entry_line_ = static_cast<uint32_t>(in_.line_number());
+    if (upper(token_) == "END") {
+        ended_ = true;
+        return next_token() && token_ != ";" ? fail("'" + std::string(token_) + "' after END") : 0;
+    }
+    uint64_t first = 0, last = 0;
+    const bool range = token_ == "[";
+    if (range) {
+        if (number(address_radix_, first, "an address") != 0 || expect("..") != 0 ||
+            number(address_radix_, last, "an address") != 0 || expect("]") != 0)
+            return -1;
+        if (last < first)
+            return fail("the address range ends before it begins");
+    } else if (!radix_value(token_, address_radix_, first)) {
+        return fail("'" + std::string(token_) + "' is not an address");
+    } else {
+        last = first;
+    }
+    if (expect(":") != 0 || read_values() != 0)
+        return -1;
+    const uint64_t span = range ? last - first + 1 : values_.size();
+    if (first + span - 1 >= depth_ || first + span - 1 > 0xffffffffu)
+        return fail("the address " + std::to_string(first + span - 1) + " lies beyond the DEPTH of the file");
+    address_ = first;
+    count_ = span;
+    index_ = 0;
+    return 0;
+}
+
+// The values of an entry up to its ';'.
+int MifStream::read_values()
+{
+    values_.clear();
+    for (;;) {
+        if (!next_token())
+            return fail("the .mif file ends in an entry");
+        if (token_ == ";")
+            break;
+        uint64_t v = 0;
+        if (!radix_value(token_, data_radix_, v))
+            return fail("'" + std::string(token_) + "' is not a value");
+        if (v > 0xff)
+            return fail("the value " + std::string(token_) + " does not fit a byte");
+        values_.push_back(static_cast<uint8_t>(v));
+    }
+    return values_.empty() ? fail("an entry without a value") : 0;
+}
+
+// The RAM block that a file name gives ("..._block_2.dat", ".mif"), or -1.
+int block_of(const std::string &path)
+{
+    const std::string key = "_block_";
+    size_t at = path.rfind(key);
+    if (at == std::string::npos)
+        return -1;
+    size_t i = at + key.size();
+    int n = 0, digits = 0;
+    while (i < path.size() && std::isdigit(static_cast<unsigned char>(path[i])) && digits < 3) {
+        n = n * 10 + (path[i++] - '0');
+        ++digits;
+    }
+    const bool suffix =
+        path.compare(i, std::string::npos, ".dat") == 0 || path.compare(i, std::string::npos, ".mif") == 0;
+    return digits > 0 && suffix ? n : -1;
+}
+
+// A stream for the block file at PATH, by its content; nothing when it
+// cannot be read (reported).
+std::unique_ptr<BlockStream> open_block(const std::string &path)
+{
+    Format format = Format::empty;
+    {
+        LineReader probe(path);
+        std::string_view line;
+        while (probe.next(line) && format == Format::empty)
+            format = format_of(line);
+        if (!probe.is_open() || probe.failed()) {
+            report_error(path, "cannot read the image");
+            return nullptr;
+        }
+    }
+    std::unique_ptr<BlockStream> s;
+    if (format == Format::mif)
+        s = std::make_unique<MifStream>(path);
+    else
+        s = std::make_unique<DatStream>(path);
+    return s;
+}
+
+// The count of the bytes left in S after N; -1 after a fault.
+long long count_rest(BlockStream &s, long long n)
+{
+    BlockByte b;
+    int got;
+    while ((got = s.next(b)) == 1)
+        ++n;
+    return got < 0 ? -1 : n;
+}
+
+// Report that stream F ends before or after stream 0: both byte counts.
+int length_mismatch(std::vector<std::unique_ptr<BlockStream>> &s, size_t f, long long k, bool f_ended)
+{
+    const long long first = f_ended ? count_rest(*s[0], k + 1) : k;
+    const long long other = f_ended ? k : count_rest(*s[f], k + 1);
+    if (first < 0 || other < 0)
+        return 1;
+    report_error(s[f]->path(), "holds " + std::to_string(other) + " bytes, " + s[0]->path() + " holds " +
+                                   std::to_string(first));
+    return 1;
+}
+
+// Put the n-th bytes of all blocks together into the n-th word.
+int join_blocks(std::vector<std::unique_ptr<BlockStream>> &s, const std::vector<int> &block, Image &out)
+{
+    for (long long k = 0;; ++k) {
+        BlockByte b0;
+        const int got0 = s[0]->next(b0);
+        if (got0 < 0)
+            return 1;
+        uint64_t word = got0 == 1 ? static_cast<uint64_t>(b0.value) << (8 * block[0]) : 0;
+        for (size_t f = 1; f < s.size(); ++f) {
+            BlockByte b;
+            const int got = s[f]->next(b);
+            if (got < 0)
+                return 1;
+            if (got != got0)
+                return length_mismatch(s, f, k, got == 0);
+            if (got == 1 && b.address != b0.address) {
+                report_error(file_line(s[f]->path(), static_cast<int>(b.line)),
+                             "a byte for address 0x" + hex(b.address) + " where " +
+                                 file_line(s[0]->path(), static_cast<int>(b0.line)) + " has one for 0x" +
+                                 hex(b0.address));
+                return 1;
+            }
+            word |= static_cast<uint64_t>(b.value) << (8 * block[f]);
+        }
+        if (got0 == 0) {
+            out.lines = static_cast<uint32_t>(s[0]->line_count());
+            return 0;
+        }
+        out.words.push_back(ImageWord{word, b0.address, b0.line});
+    }
+}
+
+// A second word at an address that an earlier one had: report the first by line.
+int check_repeats(const Image &img)
+{
+    bool rising = true;
+    for (size_t k = 1; k < img.words.size() && rising; ++k)
+        rising = img.words[k].address > img.words[k - 1].address;
+    if (rising)
+        return 0;
+    std::vector<std::pair<uint32_t, uint32_t>> by_address; // address, line
+    by_address.reserve(img.words.size());
+    for (const ImageWord &w : img.words)
+        by_address.emplace_back(w.address, w.line);
+    std::sort(by_address.begin(), by_address.end());
+    size_t worst = 0;
+    for (size_t k = 1; k < by_address.size(); ++k)
+        if (by_address[k].first == by_address[k - 1].first &&
+            (worst == 0 || by_address[k].second < by_address[worst].second))
+            worst = k;
+    if (worst == 0)
+        return 0;
+    size_t first = worst;
+    while (first > 0 && by_address[first - 1].first == by_address[worst].first)
+        --first;
+    report_error(file_line(img.file, static_cast<int>(by_address[worst].second)),
+                 "the instruction address 0x" + hex(by_address[worst].first) + " was given before, at line " +
+                     std::to_string(by_address[first].second));
+    return 1;
+}
+
+} // namespace
+
+int read_blocks(const std::vector<std::string> &paths, int blocks, Image &out)
+{
+    std::vector<int> block(paths.size());
+    std::vector<std::unique_ptr<BlockStream>> streams;
+    for (size_t f = 0; f < paths.size(); ++f) {
+        block[f] = block_of(paths[f]);
+        if (block[f] < 0)
+            block[f] = static_cast<int>(f);
+        if (block[f] >= blocks) {
+            report_error(paths[f], "RAM block " + std::to_string(block[f]) + ", but the report has " +
+                                       std::to_string(blocks) + " RAM blocks");
+            return 1;
+        }
+        for (size_t g = 0; g < f; ++g)
+            if (block[g] == block[f]) {
+                report_error(paths[f], "RAM block " + std::to_string(block[f]) + " again, after " + paths[g]);
+                return 2;
+            }
+        out.held |= uint64_t{0xff} << (8 * block[f]);
+        streams.push_back(open_block(paths[f]));
+        if (!streams.back())
+            return 1;
+    }
+    out.file = paths[0];
+    if (join_blocks(streams, block, out) != 0)
+        return 1;
+    return check_repeats(out);
+}

@@ -1,0 +1,243 @@
+// seqsim: runs a compiled program on the reference sequencer, cycle by
+// cycle, from the symbol report and the images of a seqc run.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "diag.h"
+#include "image.h"
+#include "inputs.h"
+#include "machine.h"
+#include "model.h"
+#include "output.h"
+#include "params.h"
+#include "report.h"
+#include "run.h"
+#include "vcd.h"
+
+namespace {
+
+const char *const version = "Norvex Sequencer Simulator V0.60\n";
+
+const char *const usage = "Usage: seqsim [OPTION...] SYMBOLS IMAGE...\n";
+
+const char *const help =
+    "Usage: seqsim [OPTION...] SYMBOLS IMAGE...\n"
+    "       seqsim [--stack-depth N] --verilog-params SYMBOLS\n"
+    "Run the program of a seqc run on the reference sequencer and print one line per\n"
+    "cycle: cycle, PC, word, out, CREG, stack depth and the statement.\n"
+    "\n"
+    "SYMBOLS is the symbol report of the run (NAME_symbols.txt): it gives the widths,\n"
+    "the codes, the branch inputs and their aliases. IMAGE is its Intel HEX file, its\n"
+    "S-record file, or its .dat or .mif files.\n"
+    "\n"
+    "  --cycles N          stop after N cycles (default 10000)\n"
+    "  --inputs FILE       lines 'CYCLE NAME=VALUE ...' that set BR0..BR31, aliases and\n"
+    "                      DATA_IN from that cycle on\n"
+    "  --vcd FILE          write the run as a Value Change Dump\n"
+    "  --stack-depth N     entries of the stack, 1 to 65536 (default __stack_depth)\n"
+    "  --quiet             print only the final line\n"
+    "  --verilog-params SYMBOLS\n"
+    "                      print the parameter list of the Verilog core for SYMBOLS\n"
+    "  --help, --version\n"
+    "\n"
+    "Exit status: 0 when the program halted or the cycle limit was reached; 1 when a\n"
+    "fault stopped it (stack overflow or underflow, no instruction, a field that matches\n"
+    "no code); 2 for a wrong command line or a file that cannot be read or is not what\n"
+    "it should be.\n";
+
+struct Options {
+    unsigned long long cycles = 10000;
+    long long stack_depth = -1; // -1: the report's
+    bool quiet = false;
+    std::string inputs, vcd, params;
+    std::vector<std::string> operands;
+    bool help = false, version = false;
+};
+
+// Print the usage line on standard error and return 2.
+int usage_error(const std::string &why)
+{
+    std::fprintf(stderr, "seqsim: %s\n%s", why.c_str(), usage);
+    return 2;
+}
+
+// TEXT as a decimal number into V; false when it is none.
+bool decimal_of(const std::string &text, unsigned long long &v)
+{
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 19)
+        return false;
+    v = std::stoull(text);
+    return true;
+}
+
+// One option with a value, "--name VALUE" or "--name=VALUE"; "" on success.
+std::string option_value(int argc, char **argv, int &k, const std::string &name, std::string &value)
+{
+    const std::string arg = argv[k];
+    if (arg.size() > name.size() && arg[name.size()] == '=') {
+        value = arg.substr(name.size() + 1);
+        return "";
+    }
+    if (k + 1 >= argc)
+        return name + " needs a value";
+    value = argv[++k];
+    return "";
+}
+
+// The option at argv[K] into O; "" or what is wrong.
+std::string parse_option(int argc, char **argv, int &k, Options &o)
+{
+    const std::string arg = argv[k];
+    const std::string name = arg.substr(0, arg.find('='));
+    std::string value;
+    if (name == "--quiet" || name == "--help" || name == "--version") {
+        if (name != arg)
+            return name + " takes no value";
+        (name == "--quiet" ? o.quiet : name == "--help" ? o.help : o.version) = true;
+        return "";
+    }
+    if (name != "--cycles" && name != "--stack-depth" && name != "--inputs" && name != "--vcd" &&
+        name != "--verilog-params")
+        return "unknown option " + arg;
+    std::string error = option_value(argc, argv, k, name, value);
+    if (!error.empty())
+        return error;
+    unsigned long long n = 0;
+    if ((name == "--cycles" || name == "--stack-depth") && !decimal_of(value, n))
+        return name + " needs a decimal number, not '" + value + "'";
+    if (name == "--stack-depth" && (n < 1 || n > 65536))
+        return "--stack-depth " + value + " is out of range: it must be 1 to 65536";
+    if (name == "--cycles")
+        o.cycles = n;
+    else if (name == "--stack-depth")
+        o.stack_depth = static_cast<long long>(n);
+    else
+        (name == "--inputs" ? o.inputs : name == "--vcd" ? o.vcd : o.params) = value;
+    return "";
+}
+
+// The command line into O; "" or what is wrong.
+std::string parse_args(int argc, char **argv, Options &o)
+{
+    bool options_end = false;
+    for (int k = 1; k < argc; ++k) {
+        const std::string arg = argv[k];
+        if (!options_end && arg == "--") {
+            options_end = true;
+        } else if (!options_end && arg.size() > 1 && arg[0] == '-') {
+            std::string error = parse_option(argc, argv, k, o);
+            if (!error.empty())
+                return error;
+        } else {
+            o.operands.push_back(arg);
+        }
+    }
+    if (o.help || o.version)
+        return "";
+    if (!o.params.empty())
+        return o.operands.empty() ? "" : "--verilog-params takes no other file";
+    return o.operands.size() < 2 ? "needs a symbol report and an image" : "";
+}
+
+// The report at PATH with its target; the stack depth to use into DEPTH.
+// Status 2 after a reported fault, else 0.
+int read_configuration(const std::string &path, const Options &o, Report &r, Target &t, long long &depth)
+{
+    if (read_report(path, r) != 0 || make_target(r, t) != 0)
+        return 2;
+    depth = o.stack_depth;
+    if (depth > 0)
+        return 0;
+    depth = config_value(r, "__stack_depth");
+    if (depth >= 1 && depth <= 65536)
+        return 0;
+    report_error(config_place(r, "__stack_depth"),
+                 "__stack_depth = " + std::to_string(depth) +
+                     " is out of range: the stack depth must be 1 to 65536");
+    return 2;
+}
+
+// The run with its trace on standard output and the waveform, if asked for, in o.vcd.
+int run_with_outputs(const Options &o, const Config &c, const Report &r, const Program &p,
+                     const InputChanges *inputs)
+{
+    std::FILE *wave = nullptr;
+    if (!o.vcd.empty() && (wave = std::fopen(o.vcd.c_str(), "w")) == nullptr) {
+        report_error(o.vcd, std::string("cannot create the waveform file: ") + std::strerror(errno));
+        return 2;
+    }
+    const uint32_t shown = p.used_inputs | (inputs ? inputs->used() : 0);
+    std::vector<std::string> names;
+    for (int n = 0; n < 32; ++n)
+        names.push_back(input_name(c, r, n));
+    std::unique_ptr<Vcd> vcd = wave ? std::make_unique<Vcd>(wave, c, shown, names) : nullptr;
+    auto out = std::make_unique<Output>(stdout);
+    const Outcome end = run(c, p, RunSettings{o.cycles, o.quiet, vcd.get(), inputs}, *out);
+    bool wave_ok = true;
+    if (vcd) {
+        wave_ok = vcd->finish(end.cycles);
+        wave_ok = std::fclose(wave) == 0 && wave_ok;
+    }
+    if (!out->flush() || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "seqsim: cannot write the trace\n");
+        return 2;
+    }
+    if (!wave_ok) {
+        report_error(o.vcd, "cannot write the waveform file");
+        return 2;
+    }
+    return end.status;
+}
+
+// Everything before the first cycle: the program decoded, the inputs read,
+// the waveform file opened. Then the run.
+int simulate(const Options &o)
+{
+    Report report;
+    Target target;
+    long long depth = 0;
+    if (read_configuration(o.operands[0], o, report, target, depth) != 0)
+        return 2;
+    Image image;
+    const std::vector<std::string> paths(o.operands.begin() + 1, o.operands.end());
+    if (read_image(paths, ImageShape{target.image_bits, target.blocks, target.system_width}, image) != 0)
+        return 2;
+    check_labels(report, image);
+    Config config;
+    make_config(report, target, static_cast<unsigned>(depth), config);
+    Program program;
+    load_program(config, report, target, image, program);
+    InputChanges inputs;
+    if (!o.inputs.empty() && read_inputs(o.inputs, config, report, inputs) != 0)
+        return 2;
+    return run_with_outputs(o, config, report, program, o.inputs.empty() ? nullptr : &inputs);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    program_name = "seqsim";
+    Options o;
+    const std::string error = parse_args(argc, argv, o);
+    if (!error.empty())
+        return usage_error(error);
+    if (o.help || o.version) {
+        std::fputs(o.help ? help : version, stdout);
+        return 0;
+    }
+    if (!o.params.empty()) {
+        Report report;
+        Target target;
+        long long depth = 0;
+        if (read_configuration(o.params, o, report, target, depth) != 0)
+            return 2;
+        write_verilog_params(report, depth, stdout);
+        return std::fflush(stdout) == 0 ? 0 : 2;
+    }
+    return simulate(o);
+}
