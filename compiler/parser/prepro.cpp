@@ -48,8 +48,8 @@ std::string value_text(const SymbolEntry *sym, int32_t value)
 
 // Report a configuration value that the compiler cannot work with. Every line
 // that gives a configuration symbol a value goes through here: an assignment,
-// and also a label definition, an alias or a variable of the same name, which
-// replace its value too.
+// and also a label definition, an alias, a variable or a branch code of the
+// same name, which replace its value too.
 void check_config_value(const SymbolEntry *sym, int32_t value)
 {
     if (sym == &config_entry(Cfg::iram_slave_data_width)) {
@@ -175,6 +175,7 @@ void pre_project_name(SymbolEntry *name)
 void pre_set_branch(SymbolEntry *cond, int32_t code)
 {
     check_double_underscore(cond);
+    check_config_value(cond, code);
     cond->value = code;
 }
 
