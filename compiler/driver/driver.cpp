@@ -115,7 +115,6 @@ void start_pass(int preprocessor)
     in_PREPRO = preprocessor;
     first_time = 1;
     currentFile = 0;
-    lineno = 1;
     code_address = 0;
     org_lines_start_pass(preprocessor != 0);
 }
@@ -133,8 +132,6 @@ extern "C" int yywrap()
             error_count++;
             continue;
         }
-        yyin = f;
-        lineno = 1;
         diag_set_current_file(name);
         if (first_opened_file.empty())
             first_opened_file = name;

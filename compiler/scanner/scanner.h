@@ -58,9 +58,9 @@ inline void check_constant(std::string_view text, int32_t value)
 void comment_opened();
 void comment_open_at_end();
 
-// Called by yywrap when it has opened F: F becomes the scanner's input and its
-// first line is captured into linebuf (column 0), so that reports on line 1
-// show line 1.
+// Called by yywrap when it has opened F: F becomes the scanner's input yyin at
+// lineno 1, and its first line is captured into linebuf (column 0), so that
+// reports on line 1 show line 1.
 void source_start(FILE *f);
 
 // At the start of a pass, after its first file was opened: forget what the
