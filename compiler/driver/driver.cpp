@@ -134,7 +134,6 @@ extern "C" int yywrap()
             error_count++;
             continue;
         }
-        lineno = 1;
         diag_set_current_file(name);
         if (first_opened_file.empty())
             first_opened_file = name;

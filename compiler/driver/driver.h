@@ -16,9 +16,9 @@ extern "C" int yywrap(); // C linkage: the generated scanner declares it so
 // Set up a pass: in_PREPRO takes the value of `preprocessor` (1 for the
 // preprocessor pass, 0 for the compile pass; it is not the token PREPROCESSOR),
 // first_time arms the scanner's pass-start token, and the walk over the input
-// files and code_address start again (yywrap starts lineno at 1 in each file). The preprocessor pass forgets
-// the ORG lines' addresses and records them anew; the compile pass keeps them
-// and takes them again from the first.
+// files and code_address start again (lineno starts again with each file).
+// The preprocessor pass forgets the ORG lines' addresses and records them
+// anew; the compile pass keeps them and takes them again from the first.
 void start_pass(int preprocessor);
 
 // Name every output file starts with: the project name, or (never set) one

@@ -58,9 +58,9 @@ inline void check_constant(std::string_view text, int32_t value)
 void comment_opened();
 void comment_open_at_end();
 
-// Called by yywrap when it has opened F: F becomes the scanner's input and its
-// first line is captured into linebuf (column 0), so that reports on line 1
-// show line 1.
+// Called by yywrap when it has opened F: F becomes the scanner's input yyin at
+// lineno 1, and its first line is captured into linebuf (column 0), so that
+// reports on line 1 show line 1.
 void source_start(FILE *f);
 
 // At the start of a pass, after its first file was opened: forget what the
@@ -80,20 +80,3 @@ int pass_start_token();
 int compile_name(std::string_view name);
 int prepro_name(std::string_view name);
 int label_name(std::string_view name);
-
-// The scanner's input reader. reader_start reads F ahead up to its first line
-// end (or its end) and captures that line. reader_append_line appends to OUT
-// the text not yet given to the scanner, up to the next line end of the file,
-// reading ahead as far as that takes. scanner_read serves what was read ahead
-// before reading on from yyin in large blocks; it returns the number of bytes
-// put into BUF (0 at the end of the file), or -1 after a read error.
-// The scanner's buffer gets every NUL byte as 0x01 (a NUL there costs flex a
-// rescan of the match so far). scanner_served is the number of bytes of the
-// file served so far; restore_nuls puts the NUL bytes back into TEXT from
-// index FROM on, TEXT[FROM] being the byte at OFFSET in the file.
-long long scanner_served();
-void restore_nuls(std::string &text, size_t from, long long offset);
-
-void reader_start(FILE *f);
-void reader_append_line(std::string &out);
-long scanner_read(char *buf, size_t max);

@@ -508,8 +508,6 @@ TEST_F(ScannerTest, LongLinesAreKeptWhole)
     EXPECT_EQ(toks[5].line, 2);
 }
 
-// Lines of many lengths, so that line ends fall everywhere relative to the
-// scanner's buffer and its read-ahead: every token sees its own line's text.
 // Long runs of digits before a construct, a lone '=' or ':': the construct
 // after them and its columns are as after a short run.
 TEST_F(ScannerTest, LongDigitRunsBeforeAConstruct)
@@ -524,6 +522,8 @@ TEST_F(ScannerTest, LongDigitRunsBeforeAConstruct)
     EXPECT_EQ(toks[4].line, 1);
 }
 
+// Lines of many lengths, so that line ends fall everywhere relative to the
+// scanner's buffer and its read-ahead: every token sees its own line's text.
 TEST_F(ScannerTest, LineTextAcrossBufferBoundaries)
 {
     for (Mode mode : {COMPILE, PREPRO}) {
@@ -547,6 +547,28 @@ TEST_F(ScannerTest, LineTextAcrossBufferBoundaries)
             checked++;
         }
         EXPECT_EQ(checked, 2u * (3000 - 429));
+    }
+}
+
+// The same with NUL bytes in the lines, which flex is given as 0x01: the
+// captured text has them back at their places, wherever the line lies.
+TEST_F(ScannerTest, NulBytesInLineTextAcrossBufferBoundaries)
+{
+    for (Mode mode : {COMPILE, PREPRO}) {
+        std::vector<std::string> lines;
+        std::string text;
+        for (int i = 0; i < 2000; i++) {
+            const std::string nuls(static_cast<size_t>(i * 53 % 7000), '\0');
+            std::string line = '\0' + std::string(", ;") + nuls + " /" + "/" + '\0' + std::to_string(i);
+            lines.push_back(line);
+            text += line + "\n";
+        }
+        std::vector<Tok> toks = pass_text(mode, text);
+        ASSERT_EQ(toks.size(), 1 + 2u * 2000);
+        for (size_t k = 1; k < toks.size(); k++) {
+            ASSERT_EQ(static_cast<size_t>(toks[k].line), (k + 1) / 2);
+            EXPECT_EQ(toks[k].text, lines[static_cast<size_t>(toks[k].line - 1)]) << "line " << toks[k].line;
+        }
     }
 }
 
