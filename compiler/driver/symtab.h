@@ -1,6 +1,7 @@
 // The one table of names of seqc: configuration, branch inputs, reserved
 // words, and every name the source introduces.
 #pragma once
+#include <cassert>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -44,14 +45,16 @@ int print_symbols(const std::string &base);
 // start-up and never move, so each is found by its fixed place; the value is
 // read from the table at every use, never copied.
 //
-// What the values may be once the preprocessor pass has ended without errors,
-// as its assignments check them: the five field widths and __system_width 0
-// to 32 (summing to less than 64), __n_8bit_ram_chunks 0 to 8,
-// __iram_slave_data_width 16, 32 or 64. Every line that gives such a symbol a
-// value is checked, a label definition of its name too (`__system_width:`).
-// The readers of these values keep their limits all the same (ram_blocks,
-// power_of_two, width_of, mask_to_width, ...): the unit tests call them
-// outside a run, and every shift stays defined whatever the table holds.
+// What the values are once the preprocessor pass has ended without errors,
+// the only case in which the compile pass and the writers run: the field
+// widths (__opcode_{addgen,branch,creg,stack,data}_width) and __system_width
+// 0 to 32, the five below out (all but the data width) summing to less than
+// 64; __n_8bit_ram_chunks 0 to 8; __iram_slave_data_width 16, 32 or 64. The
+// preprocessor pass checks every line that gives such a symbol a value (a
+// label, variable, alias or branch code of its name too), and only that pass
+// gives them values. The readers rely on it and assert it (width_of, placed,
+// power_of_two, ram_blocks, image_word_bytes, mask_to_width, ...), so their
+// shifts and tables need no limits of their own.
 // clang-format off
 enum class Cfg {
     system_width, dataout_bits, use_branch, use_stack, use_creg, use_edata,
@@ -83,16 +86,13 @@ inline int32_t config(Cfg which)
     return config_entry(which).value;
 }
 
-// Bytes per word of the Intel HEX and S-record images (__iram_slave_data_width
-// 16, 32, 64); 0 for a width they do not know, which gets no records.
+// Bytes per word of the Intel HEX and S-record images: 2, 4 or 8 for
+// __iram_slave_data_width 16, 32 or 64.
 inline unsigned image_word_bytes()
 {
-    switch (config(Cfg::iram_slave_data_width)) {
-    case 16: return 2;
-    case 32: return 4;
-    case 64: return 8;
-    default: return 0;
-    }
+    const int32_t w = config(Cfg::iram_slave_data_width);
+    assert((w == 16 || w == 32 || w == 64) && "__iram_slave_data_width is 16, 32 or 64");
+    return static_cast<unsigned>(w) / 8;
 }
 
 // Fill the table with its 92 initial entries. The driver calls it before the

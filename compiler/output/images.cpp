@@ -3,6 +3,7 @@
 // files and its state here; outputs.cpp opens, feeds and closes them.
 #include "output/output.h"
 
+#include <cassert>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -51,14 +52,11 @@ Line &data_bytes(Line &line, uint64_t word, unsigned nbytes)
     return line;
 }
 
-// 2 to the power W in decimal, exactly (2^32 is 4294967296). A negative
-// W counts as 0; W is limited to 4096, far beyond any valid width.
+// 2 to the power W in decimal, exactly (2^32 is 4294967296); W is
+// __system_width, 0 to 32.
 std::string power_of_two(int32_t w)
 {
-    if (w < 0)
-        w = 0;
-    if (w > 4096)
-        w = 4096;
+    assert(w >= 0 && w <= 32 && "__system_width is 0 to 32");
     std::vector<unsigned char> digits{1}; // least significant first
     for (int32_t i = 0; i < w; ++i) {
         unsigned carry = 0;
@@ -117,8 +115,9 @@ std::string mif_header(int i, const std::string &depth)
 
 int ram_blocks()
 {
-    int32_t n = config(Cfg::n_8bit_ram_chunks);
-    return n < 0 ? 0 : n > max_blocks ? max_blocks : n;
+    const int32_t n = config(Cfg::n_8bit_ram_chunks);
+    assert(n >= 0 && n <= max_blocks && "__n_8bit_ram_chunks is 0 to 8");
+    return n;
 }
 
 // ---- Intel HEX ----
@@ -140,8 +139,6 @@ void hex_open(const std::string &name)
 void hex_write(uint64_t word, int32_t address)
 {
     const unsigned nbytes = image_word_bytes();
-    if (nbytes == 0)
-        return;
     const uint32_t a = static_cast<uint32_t>(address) * nbytes;
     const uint32_t upper = a >> 16;
     if (upper != hex_upper) {
@@ -190,8 +187,6 @@ void srec_open(const std::string &name)
 void srec_write(uint64_t word, int32_t address)
 {
     const unsigned nbytes = image_word_bytes();
-    if (nbytes == 0)
-        return;
     const uint32_t a = static_cast<uint32_t>(address) * nbytes;
     const bool s3 = a > 0xffffffu;
     const unsigned len = (s3 ? 4u : 3u) + nbytes + 1u;

@@ -44,7 +44,7 @@ void listing_close();
 // takes back the file that *_open created. The .dat and .mif files exist per
 // RAM block I; their *_write covers every block.
 constexpr int max_blocks = 8; // the stream tables hold 8 RAM blocks
-// __n_8bit_ram_chunks, limited to the 8 streams of each table.
+// __n_8bit_ram_chunks, 0 to max_blocks once the configuration is read.
 int ram_blocks();
 void hex_open(const std::string &name);
 void hex_write(uint64_t word, int32_t address);

@@ -1,25 +1,26 @@
 // Packing a microinstruction into its instruction word.
 #include "output/output.h"
 
+#include <cassert>
+
 #include "driver/symtab.h"
 
 namespace {
 
-// VALUE shifted left to FIRST_BIT, bits past bit 63 lost. A field that would
-// start at bit 64 or above, or below bit 0, contributes nothing (no shift by
-// 64 or more is ever done).
+// VALUE shifted left to FIRST_BIT, bits past bit 63 lost. The five widths
+// sum to less than 64, so every field starts at bit 0 to 63.
 uint64_t placed(uint64_t value, int64_t first_bit)
 {
-    if (first_bit < 0 || first_bit >= 64)
-        return 0;
+    assert(first_bit >= 0 && first_bit < 64 && "the widths below out sum to less than 64");
     return value << first_bit;
 }
 
-// A configured width as a bit count; a negative width takes no bits.
+// A configured width as a bit count: 0 to 32 once the configuration is read.
 int64_t width_of(Cfg which)
 {
-    int32_t w = config(which);
-    return w < 0 ? 0 : w;
+    const int32_t w = config(which);
+    assert(w >= 0 && w <= 32 && "a field width is 0 to 32");
+    return w;
 }
 
 } // namespace

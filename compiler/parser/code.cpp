@@ -3,6 +3,7 @@
 #include "parser/code.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "driver/diagnostics.h"
 #include "driver/errors.h"
@@ -33,9 +34,10 @@ void note_data_assignment(int32_t value)
 
 int32_t mask_to_width(int32_t value, int32_t width)
 {
-    if (width <= 0)
+    assert(width >= 0 && width <= 32 && "a field width is 0 to 32");
+    if (width == 0)
         return 0;
-    if (width >= 32)
+    if (width == 32)
         return value;
     uint32_t mask = (uint32_t{1} << width) - 1;
     return static_cast<int32_t>(static_cast<uint32_t>(value) & mask);
@@ -121,7 +123,8 @@ void mask_data(CodeRecord &code, bool given_minus_one)
         warn_data_cut(value, width, code.op_data, code.line);
     } else if (width > config(Cfg::system_width)) {
         const int32_t system = config(Cfg::system_width);
-        if (system >= 0 && system < 32 && (static_cast<uint32_t>(code.op_data) >> system) != 0)
+        assert(system >= 0 && system < 32 && "__system_width is 0 to 32, here below the data width");
+        if ((static_cast<uint32_t>(code.op_data) >> system) != 0)
             warn_data_reach(code.op_data, system, code.line);
     }
 }
@@ -134,6 +137,7 @@ void check_out(const CodeRecord &code)
     const int64_t first = int64_t{config(Cfg::opcode_addgen_width)} + config(Cfg::opcode_branch_width) +
                           config(Cfg::opcode_creg_width) + config(Cfg::opcode_stack_width) +
                           config(Cfg::system_width);
+    assert(first < 64 && "the widths below out sum to less than 64");
     const int bits = static_cast<int>(std::clamp<int64_t>(config(Cfg::dataout_bits), 0, 64 - first));
     if (!fits_signed_or_unsigned(code.out, bits)) [[unlikely]]
         warn_out(code.out, bits, code.line);

@@ -34,5 +34,5 @@ int check_data_opcode(const CodeRecord &code, int32_t value);
 int check_creg_opcode(const CodeRecord &code);
 int check_addgen_opcode(const CodeRecord &code);
 
-// The low WIDTH bits of VALUE (width 0 gives 0, 32 or more leaves it whole).
+// The low WIDTH bits of VALUE, WIDTH 0 to 32 (0 gives 0, 32 leaves it whole).
 int32_t mask_to_width(int32_t value, int32_t width);

@@ -1,5 +1,6 @@
 // Actions of the compile pass: each part of a statement fills fields of
 // the_code; the finished statement becomes one instruction.
+#include <cassert>
 #include <cstdio>
 #include <iterator>
 #include <map>
@@ -103,14 +104,14 @@ UsedAddresses used_addresses;
 void check_address_in_range(int32_t address)
 {
     const uint64_t a = static_cast<uint32_t>(address);
-    int32_t width = config(Cfg::system_width);
-    width = width < 0 ? 0 : width > 32 ? 32 : width;
+    const int32_t width = config(Cfg::system_width);
+    assert(width >= 0 && width <= 32 && "__system_width is 0 to 32");
     const uint64_t depth = uint64_t{1} << width;
     const uint64_t bytes = image_word_bytes();
     if (a >= depth)
         yyerror("The instruction address " + address_text(address) + " lies beyond the instruction RAM of " +
                 std::to_string(depth) + " words");
-    else if (bytes != 0 && a * bytes + (bytes - 1) > 0xffffffffu)
+    else if (a * bytes + (bytes - 1) > 0xffffffffu)
         yyerror("The instruction address " + address_text(address) +
                 " lies beyond what the image files can address");
 }

@@ -104,12 +104,12 @@ INSTANTIATE_TEST_SUITE_P(Record, FixTheCode, testing::ValuesIn(fix_cases), [](co
     return n;
 });
 
+// Widths 0 to 32; the preprocessor pass reports any other (e2e/diag_error_lines).
 TEST(MaskToWidth, NeverShiftsByTheFullWidth)
 {
     EXPECT_EQ(mask_to_width(-1, 31), 0x7fffffff);
     EXPECT_EQ(mask_to_width(-1, 32), -1);
-    EXPECT_EQ(mask_to_width(-1, 40), -1);
-    EXPECT_EQ(mask_to_width(-1, -3), 0);
+    EXPECT_EQ(mask_to_width(-1, 0), 0);
     EXPECT_EQ(mask_to_width(0x12345, 1), 1);
 }
 

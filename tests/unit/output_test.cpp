@@ -182,32 +182,24 @@ TEST_F(PackTest, WidthZeroFields)
     EXPECT_EQ(pack_word(record(0, 0, 0, 0, 5, 0x81)), (0x81ull << 10) + 5);
 }
 
-TEST_F(PackTest, FieldsAtBit64AndBeyondContributeNothing)
+// The widths below out sum to at most 63 (the preprocessor pass reports more:
+// e2e/diag_error_lines), so out starts at bit 63 at the highest; a data
+// field wider than __system_width can still reach past bit 63.
+TEST_F(PackTest, BitsPastBit63AreLost)
 {
-    set("__opcode_addgen_width", 32);
-    set("__opcode_branch_width", 32); // creg starts at 64
-    set("__opcode_creg_width", 32);
-    set("__opcode_stack_width", 32);
-    set("__system_width", 32);
-    EXPECT_EQ(pack_word(record(1, 2, 3, 4, 5, 6)), (2ull << 32) + 1);
-    set("__opcode_addgen_width", 30); // branch at 30: its upper bits are lost past 63
-    EXPECT_EQ(pack_word(record(0, -1, 0, 0, 0, 0)), 0xffffffffull << 30);
-    // out at exactly 64: nothing, and no undefined shift
-    set("__opcode_addgen_width", 16);
-    set("__opcode_branch_width", 16);
-    set("__opcode_creg_width", 16);
-    set("__opcode_stack_width", 16);
-    set("__system_width", 0);
-    EXPECT_EQ(pack_word(record(0, 0, 0, 0, 0, -1)), 0u);
-    // absurd widths stay defined
-    set("__opcode_addgen_width", 0x7fffffff);
-    set("__opcode_branch_width", 0x7fffffff);
-    EXPECT_EQ(pack_word(record(9, 1, 1, 1, 1, -1)), 9u);
-    set("__opcode_addgen_width", -5); // a negative width takes no bits
-    set("__opcode_branch_width", 4);
+    set("__opcode_addgen_width", 31);
+    set("__opcode_branch_width", 0);
     set("__opcode_creg_width", 0);
     set("__opcode_stack_width", 0);
-    EXPECT_EQ(pack_word(record(1, 1, 0, 0, 0, 0)), 2u);
+    set("__system_width", 32); // op_data 31..62, out at 63
+    EXPECT_EQ(pack_word(record(0, 0, 0, 0, -1, -1)), 0xffffffff80000000ull);
+    EXPECT_EQ(pack_word(record(0x7fffffff, 0, 0, 0, 0, 2)), 0x7fffffffull);
+    set("__opcode_addgen_width", 8);
+    set("__opcode_branch_width", 8);
+    set("__opcode_creg_width", 8);
+    set("__opcode_stack_width", 16);
+    set("__system_width", 0); // op_data at bit 40: its upper 8 bits are lost
+    EXPECT_EQ(pack_word(record(0, 0, 0, 0, -1, 0)), 0xffffff0000000000ull);
 }
 
 TEST_F(PackTest, ConfigurationReadAtEveryCall)
@@ -394,15 +386,6 @@ TEST_F(OutputTest, Width64WithEightBlocksAndWideWord)
 // No data records, but the framing all the same: count 0 (~03 = fc) and S8.
 constexpr const char *srec_empty = "S0030000fc\nS5030000fc\nS804000000fb\n";
 
-TEST_F(OutputTest, UnrecognisedWidthCreatesFramedImagesWithoutRecords)
-{
-    set("__iram_slave_data_width", 8);
-    run({example(0, 1), example(1, 2)});
-    EXPECT_EQ(read_file("proj_instr_ram.hex"), hex_end);
-    EXPECT_EQ(read_file("proj_instr_ram.srec"), srec_empty);
-    EXPECT_EQ(read_file("proj_instr_ram_block_0.dat"), "@00000000\n02\n02\n");
-}
-
 TEST_F(OutputTest, NoBlocks)
 {
     set("__n_8bit_ram_chunks", 0);
@@ -420,24 +403,6 @@ TEST_F(OutputTest, TwoBlocksGetOnlyBytesZeroAndOne)
     EXPECT_EQ(read_file("proj_instr_ram_block_0.dat"), "@00000000\n02\n");
     EXPECT_EQ(read_file("proj_instr_ram_block_1.dat"), "@00000000\n40\n");
     EXPECT_FALSE(fs::exists("proj_instr_ram_block_2.dat"));
-}
-
-TEST_F(OutputTest, BlockCountClampedToEight)
-{
-    set("__n_8bit_ram_chunks", 100);
-    run({example(0, 1)});
-    EXPECT_TRUE(fs::exists("proj_instr_ram_block_7.dat"));
-    EXPECT_FALSE(fs::exists("proj_instr_ram_block_8.dat"));
-    EXPECT_EQ(read_file("proj_instr_ram_block_7.dat"), "@00000000\n00\n");
-    symtab_init();
-    set("__n_8bit_ram_chunks", -3);
-    fs::current_path(old_dir_);
-    fs::remove_all(dir_);
-    fs::create_directory(dir_);
-    fs::current_path(dir_);
-    run({example(0, 1)});
-    EXPECT_FALSE(fs::exists("proj_instr_ram_block_0.dat"));
-    EXPECT_TRUE(fs::exists("proj_instr_ram.hex"));
 }
 
 TEST_F(OutputTest, DatAddressLines)
@@ -581,11 +546,6 @@ TEST_F(OutputTest, MifDepthIsExactPowerOfTwo)
         run({});
         expect_mif_header(lines_of(read_file("proj_instr_ram_block_0.mif")), c.depth);
     }
-    symtab_init();
-    set("__system_width", 64);
-    set("__n_8bit_ram_chunks", 1);
-    run({});
-    expect_mif_header(lines_of(read_file("proj_instr_ram_block_0.mif")), "18446744073709551616");
 }
 
 TEST_F(OutputTest, MifLinesPerBlock)
