@@ -84,6 +84,11 @@ void diag_file_error(const std::string &file, int errno_value)
     write_line("seqc: error: " + file + ": " + std::strerror(errno_value != 0 ? errno_value : EIO));
 }
 
+void diag_run_error(std::string_view message)
+{
+    write_line("seqc: error: " + std::string(message));
+}
+
 void diag_run_warning(std::string_view message)
 {
     if (diag_count_warning())

@@ -34,6 +34,8 @@ bool diag_count_warning();
 void diag_warning_line(const char *file, int line, std::string_view message);
 // seqc: error: FILE: REASON, REASON the system's text for ERRNO_VALUE.
 void diag_file_error(const std::string &file, int errno_value);
+// seqc: error: MESSAGE, for a failure that belongs to no file being read.
+void diag_run_error(std::string_view message);
 // seqc: warning: MESSAGE
 void diag_run_warning(std::string_view message);
 // At the end of the run: "seqc: warning: N more warnings not shown" when

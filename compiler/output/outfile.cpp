@@ -117,6 +117,5 @@ void OutFile::remove()
     if (lstat(name_.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != device_ || st.st_ino != inode_)
         return;
     if (unlink(name_.c_str()) != 0)
-        std::fprintf(stderr, "seqc: error: could not remove %s of the failed run: %s\n", name_.c_str(),
-                     std::strerror(errno));
+        diag_run_error("could not remove " + name_ + " of the failed run: " + std::strerror(errno));
 }
