@@ -4,11 +4,15 @@
 #   sh scripts/setup.sh test   that, and what the tests need: GoogleTest,
 #                              clang-format, make, Vim, groff and man (manual
 #                              pages), srecord, binutils and Icarus Verilog
-#                              (image readers), Yosys (the core's synthesis),
-#                              GTKWave (vcd2fst and fst2vcd read seqsim's
-#                              waveforms back), and Verilator where the package lists
-#                              have it; and, where npm is there, the tokeniser
-#                              of the optional TextMate test
+#                              (image readers), Yosys, nextpnr-ice40 and the
+#                              IceStorm tools (the core's synthesis, place and
+#                              route), GHDL (the VHDL core), GTKWave and Xvfb
+#                              (vcd2fst and fst2vcd read seqsim's waveforms
+#                              back; the save file is opened without a
+#                              display), clang (the second compiler the
+#                              project builds with), and Verilator where the
+#                              package lists have it; and, where npm is there,
+#                              the tokeniser of the optional TextMate test
 set -eu
 
 missing=""
@@ -38,7 +42,13 @@ if [ "${1:-}" = test ]; then
     need_command objcopy binutils
     need_command iverilog iverilog
     need_command yosys yosys
+    need_command nextpnr-ice40 nextpnr-ice40
+    need_command icepack fpga-icestorm
+    need_command ghdl ghdl
     need_command vcd2fst gtkwave
+    need_command Xvfb xvfb
+    need_command xauth xauth
+    need_command clang++ clang
     # Verilator is not in every release's package lists: it is installed
     # where they have it (looked at again after the lists are updated), and
     # its lint test skips where it is absent.
