@@ -117,89 +117,77 @@ using PackTest = OutputTest;
 
 // ---------------------------------------------------------------- packing
 
-TEST_F(PackTest, ExampleWithDefaultWidths)
-{
-    EXPECT_EQ(pack_word(example()), 0x81014002u);
-    EXPECT_EQ(pack_word(record(2, 0, 0, 0, 5, 0)), 0x14002u);
-}
+// One packing: the configuration symbols set before it (the rest keep their
+// initial values: A=3 B=4 C=4 S=3 W=10), the record's fields and the word.
+struct Packing {
+    const char *what;
+    std::vector<std::pair<const char *, int32_t>> config;
+    int32_t addgen, branch, creg, stack, op_data;
+    int64_t out;
+    uint64_t word;
+};
 
-TEST_F(PackTest, FieldsFromBitZeroUp)
-{
-    // defaults A=3 B=4 C=4 S=3 W=10
-    EXPECT_EQ(pack_word(record(7, 0, 0, 0, 0, 0)), 0x7u);
-    EXPECT_EQ(pack_word(record(0, 0xf, 0, 0, 0, 0)), 0xfu << 3);
-    EXPECT_EQ(pack_word(record(0, 0, 0xf, 0, 0, 0)), 0xfu << 7);
-    EXPECT_EQ(pack_word(record(0, 0, 0, 7, 0, 0)), 7u << 11);
-    EXPECT_EQ(pack_word(record(0, 0, 0, 0, 0x3ff, 0)), 0x3ffu << 14);
-    EXPECT_EQ(pack_word(record(0, 0, 0, 0, 0, 1)), 1u << 24);
-}
+// The widths of the first rows of BitsPastBit63AreLost: out starts at bit 63.
+const std::vector<std::pair<const char *, int32_t>> out_at_bit_63 = {{"__opcode_addgen_width", 31},
+                                                                     {"__opcode_branch_width", 0},
+                                                                     {"__opcode_creg_width", 0},
+                                                                     {"__opcode_stack_width", 0},
+                                                                     {"__system_width", 32}};
+const std::vector<std::pair<const char *, int32_t>> eight_bit_fields = {{"__opcode_addgen_width", 8},
+                                                                        {"__opcode_branch_width", 8},
+                                                                        {"__opcode_creg_width", 8},
+                                                                        {"__opcode_stack_width", 8},
+                                                                        {"__system_width", 16}};
+const std::vector<std::pair<const char *, int32_t>> zero_width_fields = {{"__opcode_addgen_width", 0},
+                                                                         {"__opcode_branch_width", 0},
+                                                                         {"__opcode_creg_width", 0},
+                                                                         {"__opcode_stack_width", 0},
+                                                                         {"__system_width", 0}};
 
-TEST_F(PackTest, WideFieldsAboveBit31KeepAllBits)
-{
-    set("__opcode_addgen_width", 8);
-    set("__opcode_branch_width", 8);
-    set("__opcode_creg_width", 8);
-    set("__opcode_stack_width", 8);
-    set("__system_width", 16);
-    EXPECT_EQ(pack_word(record(0x11, 0x22, 0x33, 0x44, 0xbeef, 0x1234)), 0x1234beef44332211ull);
-    // op_data in bits 32..47 only
-    EXPECT_EQ(pack_word(record(0, 0, 0, 0, 0xffff, 0)), 0x0000ffff00000000ull);
-}
-
-TEST_F(PackTest, FieldReachingBit31LeavesUpperHalf)
-{
-    set("__system_width", 18); // op_data bits 14..31
-    EXPECT_EQ(pack_word(record(0, 0, 0, 0, 0x3ffff, 0)), 0xffffc000ull);
-}
-
-TEST_F(PackTest, OutBitsAboveDataoutBits)
-{
-    EXPECT_EQ(pack_word(record(0, 0, 0, 0, 0, 0x1ff)), 0x1ff000000ull);
-    EXPECT_EQ(pack_word(record(0, 0, 0, 0, 0, 0xffffffffffll)), 0xffffffffff000000ull);
-}
-
-TEST_F(PackTest, NegativeOutFillsToBit63)
-{
-    EXPECT_EQ(pack_word(record(0, 0, 0, 0, 0, -1)), 0xffffffffff000000ull);
-    EXPECT_EQ(pack_word(record(2, 0, 0, 0, 5, -2)), 0xfffffffffe014002ull);
-}
-
-TEST_F(PackTest, SumNotOr)
-{
+// clang-format off
+const Packing packings[] = {
+    {"the example word", {}, 2, 0, 0, 0, 5, 0x81, 0x81014002u},
+    {"the example without out", {}, 2, 0, 0, 0, 5, 0, 0x14002u},
+    // each field in its place, from bit 0 up
+    {"addgen at bit 0", {}, 7, 0, 0, 0, 0, 0, 0x7u},
+    {"branch at bit 3", {}, 0, 0xf, 0, 0, 0, 0, 0xfu << 3},
+    {"creg at bit 7", {}, 0, 0, 0xf, 0, 0, 0, 0xfu << 7},
+    {"stack at bit 11", {}, 0, 0, 0, 7, 0, 0, 7u << 11},
+    {"op_data at bit 14", {}, 0, 0, 0, 0, 0x3ff, 0, 0x3ffu << 14},
+    {"out at bit 24", {}, 0, 0, 0, 0, 0, 1, 1u << 24},
+    {"wide fields above bit 31 keep all bits", eight_bit_fields, 0x11, 0x22, 0x33, 0x44, 0xbeef, 0x1234,
+     0x1234beef44332211ull},
+    {"op_data in bits 32..47 only", eight_bit_fields, 0, 0, 0, 0, 0xffff, 0, 0x0000ffff00000000ull},
+    {"op_data reaching bit 31 leaves the upper half", {{"__system_width", 18}}, 0, 0, 0, 0, 0x3ffff, 0,
+     0xffffc000ull},
+    {"out bits above __dataout_bits", {}, 0, 0, 0, 0, 0, 0x1ff, 0x1ff000000ull},
+    {"out bits up to bit 63", {}, 0, 0, 0, 0, 0, 0xffffffffffll, 0xffffffffff000000ull},
+    {"a negative out fills to bit 63", {}, 0, 0, 0, 0, 0, -1, 0xffffffffff000000ull},
+    {"a negative out beside other fields", {}, 2, 0, 0, 0, 5, -2, 0xfffffffffe014002ull},
     // op_data cut to 11 bits but given 10: its bit 10 adds into out's bit 0
-    EXPECT_EQ(pack_word(record(0, 0, 0, 0, 0x400, 1)), 2ull << 24);
-}
+    {"fields are summed, not or-ed", {}, 0, 0, 0, 0, 0x400, 1, 2ull << 24},
+    {"every width 0", zero_width_fields, 0, 0, 0, 0, 0, 0x1234, 0x1234u},
+    {"every width 0 but W", {{"__opcode_addgen_width", 0}, {"__opcode_branch_width", 0},
+      {"__opcode_creg_width", 0}, {"__opcode_stack_width", 0}}, 0, 0, 0, 0, 5, 0x81, (0x81ull << 10) + 5},
+    // The widths below out sum to at most 63 (the preprocessor pass reports
+    // more: e2e/diag_error_lines), so out starts at bit 63 at the highest; a
+    // data field wider than __system_width can still reach past bit 63.
+    {"out at bit 63 keeps one bit", out_at_bit_63, 0, 0, 0, 0, -1, -1, 0xffffffff80000000ull},
+    {"out's bits past bit 63 are lost", out_at_bit_63, 0x7fffffff, 0, 0, 0, 0, 2, 0x7fffffffull},
+    {"op_data's bits past bit 63 are lost",
+     {{"__opcode_addgen_width", 8}, {"__opcode_branch_width", 8}, {"__opcode_creg_width", 8},
+      {"__opcode_stack_width", 16}, {"__system_width", 0}}, 0, 0, 0, 0, -1, 0, 0xffffff0000000000ull},
+};
+// clang-format on
 
-TEST_F(PackTest, WidthZeroFields)
+TEST_F(PackTest, Table)
 {
-    set("__opcode_addgen_width", 0);
-    set("__opcode_branch_width", 0);
-    set("__opcode_creg_width", 0);
-    set("__opcode_stack_width", 0);
-    set("__system_width", 0);
-    EXPECT_EQ(pack_word(record(0, 0, 0, 0, 0, 0x1234)), 0x1234u);
-    set("__system_width", 10);
-    EXPECT_EQ(pack_word(record(0, 0, 0, 0, 5, 0x81)), (0x81ull << 10) + 5);
-}
-
-// The widths below out sum to at most 63 (the preprocessor pass reports more:
-// e2e/diag_error_lines), so out starts at bit 63 at the highest; a data
-// field wider than __system_width can still reach past bit 63.
-TEST_F(PackTest, BitsPastBit63AreLost)
-{
-    set("__opcode_addgen_width", 31);
-    set("__opcode_branch_width", 0);
-    set("__opcode_creg_width", 0);
-    set("__opcode_stack_width", 0);
-    set("__system_width", 32); // op_data 31..62, out at 63
-    EXPECT_EQ(pack_word(record(0, 0, 0, 0, -1, -1)), 0xffffffff80000000ull);
-    EXPECT_EQ(pack_word(record(0x7fffffff, 0, 0, 0, 0, 2)), 0x7fffffffull);
-    set("__opcode_addgen_width", 8);
-    set("__opcode_branch_width", 8);
-    set("__opcode_creg_width", 8);
-    set("__opcode_stack_width", 16);
-    set("__system_width", 0); // op_data at bit 40: its upper 8 bits are lost
-    EXPECT_EQ(pack_word(record(0, 0, 0, 0, -1, 0)), 0xffffff0000000000ull);
+    for (const Packing &p : packings) {
+        symtab_init();
+        for (const auto &[name, value] : p.config)
+            set(name, value);
+        EXPECT_EQ(pack_word(record(p.addgen, p.branch, p.creg, p.stack, p.op_data, p.out)), p.word) << p.what;
+    }
 }
 
 TEST_F(PackTest, ConfigurationReadAtEveryCall)
@@ -336,21 +324,27 @@ TEST_F(OutputTest, DefaultConfigurationExample)
     EXPECT_EQ(error_count, 0);
 }
 
-TEST_F(OutputTest, Width16)
-{
-    set("__iram_slave_data_width", 16);
-    run({example(3, 4)});
-    EXPECT_EQ(read_file("proj_instr_ram.srec"), srec_of_one("S2060000060240b1\n"));
-    EXPECT_EQ(read_file("proj_instr_ram.hex"), std::string(":020006000240b6\n") + hex_end);
-    EXPECT_EQ(lines_of(read_file("proj_instr_ram_block_3.dat")).back(), "81");
-}
+// The example at address 3 in the images of each __iram_slave_data_width:
+// the S-record and Intel HEX data records, and the last line of block 3.
+struct ImageWidth {
+    int32_t width;
+    const char *srec, *hex, *block_3_last;
+};
+const ImageWidth image_widths[] = {
+    {16, "S2060000060240b1\n", ":020006000240b6\n", "81"},
+    {64, "S20c000018024001810000000017\n", ":0800180002400181000000001c\n", "81"},
+};
 
-TEST_F(OutputTest, Width64)
+TEST_F(OutputTest, ImageWidths)
 {
-    set("__iram_slave_data_width", 64);
-    run({example(3, 4)});
-    EXPECT_EQ(read_file("proj_instr_ram.srec"), srec_of_one("S20c000018024001810000000017\n"));
-    EXPECT_EQ(read_file("proj_instr_ram.hex"), std::string(":0800180002400181000000001c\n") + hex_end);
+    for (const ImageWidth &w : image_widths) {
+        symtab_init();
+        set("__iram_slave_data_width", w.width);
+        run({example(3, 4)});
+        EXPECT_EQ(read_file("proj_instr_ram.srec"), srec_of_one(w.srec)) << w.width;
+        EXPECT_EQ(read_file("proj_instr_ram.hex"), std::string(w.hex) + hex_end) << w.width;
+        EXPECT_EQ(lines_of(read_file("proj_instr_ram_block_3.dat")).back(), w.block_3_last) << w.width;
+    }
 }
 
 TEST_F(OutputTest, Width64WithEightBlocksAndWideWord)
