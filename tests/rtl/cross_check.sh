@@ -68,6 +68,8 @@ param() {
 run_icarus() {
     iverilog -g2005 -I . -o tb.vvp -Pseq_tb.PROGRAM="\"$2\"" "$rtl/seq_tb.v" "$rtl/seq_system.v" "$rtl/seq_core.v" "$rtl/instr_ram.v" > iverilog.out 2>&1 ||
         { cat iverilog.out >&2; return 1; }
+    # A warning (a port padded, a parameter the file does not fit) fails too.
+    [ ! -s iverilog.out ] || { echo "iverilog warned:" >&2; cat iverilog.out >&2; return 1; }
     vvp -n tb.vvp +cycles="$1" +events=events.txt
 }
 
