@@ -151,7 +151,8 @@ module seq_core #(
     localparam integer W = clamp(SYSTEM_WIDTH, 0, 32);
     localparam integer WV = W < 1 ? 1 : W;  // width of the W-bit vectors
     localparam integer DOUT = clamp(DATAOUT_BITS, 1, 64);
-    localparam integer DEPTH = clamp(STACK_DEPTH, 1, 65536);  // as checked above
+    // Clamped as checked above, so that a wrong depth builds no huge stack first.
+    localparam integer DEPTH = clamp(STACK_DEPTH, 1, 65536);
     localparam integer SPW = $clog2(DEPTH + 1);  // sp counts 0 to DEPTH
     localparam integer IW = DEPTH < 2 ? 1 : $clog2(DEPTH);  // a stack index
 
