@@ -42,20 +42,19 @@ make_program() {
         cd "gap_$1"
         "$build/compiler/seqc" prog.seq > /dev/null 2>&1
         "$build/sim/seqsim" --verilog-params "$symbols" > seq_params.vh
-        sh "$root/tests/rtl/inputs_to_events.sh" "$symbols" inputs.txt > events.txt
+        "$build/sim/seqsim" --tb-events "$symbols" inputs.txt > events.txt
     )
 }
 
 # The Verilator build of seq_system for the program in the current folder;
 # the same program for every gap (the seed decides it).
 build_verilator() {
-    blocks=$(printf '%d' "$(awk '$1 == "__n_8bit_ram_chunks" { print $2 }' "$symbols")")
     # shellcheck disable=SC2046
     verilator --cc --exe --build -O3 --x-assign fast --x-initial fast -Wno-fatal -Wno-lint \
         -CFLAGS "-O2 -DSEQ_SYSTEM_WIDTH=$(param SYSTEM_WIDTH) -DSEQ_DATAOUT_BITS=$(param DATAOUT_BITS)" \
         -Mdir "$work/obj" --top-module seq_system \
         $(sed -n 's/^\.\([A-Z0-9_]*\)(\(-\{0,1\}[0-9]*\)),\{0,1\}$/-G\1=\2/p' seq_params.vh) \
-        -GPROGRAM='"endless"' -GN_8BIT_RAM_CHUNKS="$blocks" \
+        -GPROGRAM='"endless"' \
         "$root/rtl/seq_system.v" "$root/rtl/seq_core.v" "$root/rtl/instr_ram.v" \
         "$root/tests/rtl/verilator_main.cpp" > verilator.log 2>&1 || { tail -20 verilator.log; exit 1; }
 }

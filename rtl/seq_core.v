@@ -35,6 +35,7 @@ module seq_core #(
     parameter integer SYSTEM_WIDTH = 10,
     parameter integer DATAOUT_BITS = 8,
     parameter integer STACK_DEPTH = 5,
+    parameter integer N_8BIT_RAM_CHUNKS = 4,  // the 8-bit RAM blocks that hold the word
     parameter integer OPCODE_CREG_WIDTH = 4,
     parameter integer OPCODE_CREG_DEC = 1,
     parameter integer OPCODE_CREG_LOAD_DATA = 4,
@@ -107,12 +108,51 @@ module seq_core #(
     output reg [$clog2((STACK_DEPTH < 1 ? 1 : STACK_DEPTH) + 1)-1:0] sp,
     output wire fault
 );
+    // ---- checks at elaboration ----
+    //
+    // A configuration that the core cannot run as seqsim does is never
+    // built: each fault instantiates a module that does not exist, named
+    // after the fault and the parameters it concerns, inside blocks named
+    // after the values, indexed by them (N_8BIT_RAM_CHUNKS_is[0]).
+
+    // The bits of the word that decoding reads: up to the end of out, at
+    // most 64.
+    localparam integer CHECK_WORD_BITS = clamp(clamp(OPCODE_ADDGEN_WIDTH, 0, 32) + clamp(OPCODE_BRANCH_WIDTH, 0, 32)
+        + clamp(OPCODE_CREG_WIDTH, 0, 32) + clamp(OPCODE_STACK_WIDTH, 0, 32) + clamp(SYSTEM_WIDTH, 0, 32)
+        + clamp(DATAOUT_BITS, 1, 64), 0, 64);
+    genvar check_value, check_blocks;
+    generate
+        if (N_8BIT_RAM_CHUNKS < 1 || N_8BIT_RAM_CHUNKS > 8) begin : ram_chunks_check
+            for (check_value = N_8BIT_RAM_CHUNKS; check_value == N_8BIT_RAM_CHUNKS;
+                 check_value = check_value + 1) begin : N_8BIT_RAM_CHUNKS_is
+                N_8BIT_RAM_CHUNKS_must_be_1_to_8 stop ();
+            end
+        end
+        if (N_8BIT_RAM_CHUNKS >= 1 && N_8BIT_RAM_CHUNKS <= 8 && CHECK_WORD_BITS > 8 * N_8BIT_RAM_CHUNKS)
+        begin : word_check
+            for (check_value = CHECK_WORD_BITS; check_value == CHECK_WORD_BITS;
+                 check_value = check_value + 1) begin : word_bits_are
+                for (check_blocks = N_8BIT_RAM_CHUNKS; check_blocks == N_8BIT_RAM_CHUNKS;
+                     check_blocks = check_blocks + 1) begin : N_8BIT_RAM_CHUNKS_is
+                    word_bits_exceed_8_times_N_8BIT_RAM_CHUNKS stop ();
+                end
+            end
+        end
+        if (STACK_DEPTH < 1 || STACK_DEPTH > 65536) begin : stack_depth_check
+            for (check_value = STACK_DEPTH; check_value == STACK_DEPTH;
+                 check_value = check_value + 1) begin : STACK_DEPTH_is
+                STACK_DEPTH_must_be_1_to_65536 stop ();
+            end
+        end
+    endgenerate
+
     // ---- widths and field positions ----
 
     localparam integer W = clamp(SYSTEM_WIDTH, 0, 32);
     localparam integer WV = W < 1 ? 1 : W;  // width of the W-bit vectors
     localparam integer DOUT = clamp(DATAOUT_BITS, 1, 64);
-    localparam integer DEPTH = STACK_DEPTH < 1 ? 1 : STACK_DEPTH;
+    // Clamped as checked above, so that a wrong depth builds no huge stack first.
+    localparam integer DEPTH = clamp(STACK_DEPTH, 1, 65536);
     localparam integer SPW = $clog2(DEPTH + 1);  // sp counts 0 to DEPTH
     localparam integer IW = DEPTH < 2 ? 1 : $clog2(DEPTH);  // a stack index
 

@@ -6,8 +6,12 @@
 //                      (a path may come before the name)
 //   N_8BIT_RAM_CHUNKS  the number of those files, __n_8bit_ram_chunks of
 //                      the program (1 to 8; default 4)
-//   the others         the core's, best set from the file that
-//                      `seqsim --verilog-params` writes (see README.md)
+//   the others         the core's
+//
+// The file that `seqsim --verilog-params` writes sets every parameter but
+// PROGRAM (see README.md). The core stops elaboration where they do not fit
+// together: a block count outside 1 to 8, a word with more bits than the
+// blocks hold, a stack depth outside 1 to 65536.
 //
 // Bytes above the RAM blocks read as 0 in word. The RAM reads synchronously,
 // as the block RAMs of programmable logic do: it is addressed with the core's
@@ -91,6 +95,7 @@ module seq_system #(
     output wire fault
 );
     localparam integer WV = SYSTEM_WIDTH < 1 ? 1 : SYSTEM_WIDTH > 32 ? 32 : SYSTEM_WIDTH;
+    // Clamped so that a wrong count leaves the message to the core's check.
     localparam integer BLOCKS = N_8BIT_RAM_CHUNKS < 1 ? 1
                               : N_8BIT_RAM_CHUNKS > 8 ? 8 : N_8BIT_RAM_CHUNKS;
 
@@ -118,6 +123,7 @@ module seq_system #(
         .SYSTEM_WIDTH(SYSTEM_WIDTH),
         .DATAOUT_BITS(DATAOUT_BITS),
         .STACK_DEPTH(STACK_DEPTH),
+        .N_8BIT_RAM_CHUNKS(N_8BIT_RAM_CHUNKS),
         .OPCODE_CREG_WIDTH(OPCODE_CREG_WIDTH),
         .OPCODE_CREG_DEC(OPCODE_CREG_DEC),
         .OPCODE_CREG_LOAD_DATA(OPCODE_CREG_LOAD_DATA),

@@ -2,13 +2,16 @@
 // the first six columns of seqsim's trace: the cycle, pc, the word, out, creg
 // and the stack depth, as the cycle starts; then the core's fault output.
 //
-// The instance takes its parameters from seq_params.vh, the file that
+// The configuration comes from seq_params.vh alone, the file that
 // `seqsim --verilog-params PROGRAM_symbols.txt` writes, found through the
-// include path. The bench's own parameters give the port widths and the
-// program (the same values as the parameter file and the symbol report):
+// include path: it sets the parameters of the bench's body, and so the
+// widths of its signals and of the printed columns, and those of the
+// instance. The bench's one parameter is PROGRAM, the project name whose
+// .dat files the RAM loads (a path may come before it):
 //
-//   iverilog -g2005 -I DIR -Pseq_tb.PROGRAM='"blink"' -Pseq_tb.SYSTEM_WIDTH=10 \
-//       -Pseq_tb.DATAOUT_BITS=8 -Pseq_tb.STACK_DEPTH=5 -Pseq_tb.N_8BIT_RAM_CHUNKS=4 \
+//   seqsim --verilog-params blink_symbols.txt > seq_params.vh
+//   seqsim --tb-events blink_symbols.txt blink.inputs > events.txt
+//   iverilog -g2005 -I . -Pseq_tb.PROGRAM='"blink"' \
 //       -o tb.vvp seq_tb.v seq_system.v seq_core.v instr_ram.v
 //   vvp -n tb.vvp +cycles=1000 +events=events.txt
 //
@@ -18,10 +21,79 @@
 // the inputs from that cycle on; before the first line they are 0.
 module seq_tb;
     parameter PROGRAM = "sequencer";
-    parameter integer N_8BIT_RAM_CHUNKS = 4;
-    parameter integer SYSTEM_WIDTH = 10;
-    parameter integer DATAOUT_BITS = 8;
-    parameter integer STACK_DEPTH = 5;
+
+    seq_tb_body #(
+        .PROGRAM(PROGRAM),
+`include "seq_params.vh"
+    ) body ();
+endmodule
+
+// The bench itself, with every parameter that the file sets; the instance
+// takes the file again, so that it gets exactly what the bench got.
+module seq_tb_body #(
+    parameter PROGRAM = "sequencer",
+    parameter integer SYSTEM_WIDTH = 10,
+    parameter integer DATAOUT_BITS = 8,
+    parameter integer STACK_DEPTH = 5,
+    parameter integer N_8BIT_RAM_CHUNKS = 4,
+    parameter integer OPCODE_CREG_WIDTH = 4,
+    parameter integer OPCODE_CREG_DEC = 1,
+    parameter integer OPCODE_CREG_LOAD_DATA = 4,
+    parameter integer OPCODE_CREG_LOAD_EDATA = 6,
+    parameter integer OPCODE_CREG_LOAD_STACK = 7,
+    parameter integer OPCODE_CREG_DECN = 8,
+    parameter integer OPCODE_CREG_NOP = 0,
+    parameter integer OPCODE_STACK_WIDTH = 3,
+    parameter integer OPCODE_STACK_PUSH_CREG = 6,
+    parameter integer OPCODE_STACK_PUSH_ADDRESS = 2,
+    parameter integer OPCODE_STACK_POP = 1,
+    parameter integer OPCODE_STACK_NOP = 0,
+    parameter integer OPCODE_STACK_PUSH_DATA = 10,
+    parameter integer OPCODE_STACK_PUSH_EDATA = 14,
+    parameter integer OPCODE_BRANCH_WIDTH = 4,
+    parameter integer OPCODE_BRANCH_NEGATE = 8,
+    parameter integer OPCODE_BRANCH_CREG_ZERO = 1,
+    parameter integer OPCODE_BRANCH_DEFAULT_PASS = 0,
+    parameter integer BR0 = 2,
+    parameter integer BR1 = 3,
+    parameter integer BR2 = 4,
+    parameter integer BR3 = 5,
+    parameter integer BR4 = 6,
+    parameter integer BR5 = 7,
+    parameter integer BR6 = 8,
+    parameter integer BR7 = 9,
+    parameter integer BR8 = 10,
+    parameter integer BR9 = 11,
+    parameter integer BR10 = 12,
+    parameter integer BR11 = 13,
+    parameter integer BR12 = 14,
+    parameter integer BR13 = 15,
+    parameter integer BR14 = 16,
+    parameter integer BR15 = 17,
+    parameter integer BR16 = 18,
+    parameter integer BR17 = 19,
+    parameter integer BR18 = 20,
+    parameter integer BR19 = 21,
+    parameter integer BR20 = 22,
+    parameter integer BR21 = 23,
+    parameter integer BR22 = 24,
+    parameter integer BR23 = 25,
+    parameter integer BR24 = 26,
+    parameter integer BR25 = 27,
+    parameter integer BR26 = 28,
+    parameter integer BR27 = 29,
+    parameter integer BR28 = 30,
+    parameter integer BR29 = 31,
+    parameter integer BR30 = 32,
+    parameter integer BR31 = 33,
+    parameter integer OPCODE_ADDGEN_WIDTH = 3,
+    parameter integer OPCODE_ADDGEN_CONTINUE = 0,
+    parameter integer OPCODE_ADDGEN_DATA = 2,
+    parameter integer OPCODE_ADDGEN_STACK = 4,
+    parameter integer OPCODE_ADDGEN_EDATA = 6,
+    parameter integer OPCODE_ADDGEN_WAIT_CREG = 1,
+    parameter integer OPCODE_ADDGEN_WAIT = 1
+);
     localparam integer WV = SYSTEM_WIDTH < 1 ? 1 : SYSTEM_WIDTH > 32 ? 32 : SYSTEM_WIDTH;
     localparam integer DOUT = DATAOUT_BITS < 1 ? 1 : DATAOUT_BITS > 64 ? 64 : DATAOUT_BITS;
     localparam integer SPW = $clog2((STACK_DEPTH < 1 ? 1 : STACK_DEPTH) + 1);
@@ -39,7 +111,6 @@ module seq_tb;
 
     seq_system #(
         .PROGRAM(PROGRAM),
-        .N_8BIT_RAM_CHUNKS(N_8BIT_RAM_CHUNKS),
 `include "seq_params.vh"
     ) dut (
         .clk(clk),
@@ -57,15 +128,15 @@ module seq_tb;
     integer cycles, cycle;
     integer events;  // the events file, 0 without one
     reg [8*1024-1:0] events_name;
-    integer next_cycle;  // the cycle of the next event, -1 after the last
+    reg pending;  // an event has been read and not yet applied
+    reg [63:0] next_cycle;  // its cycle: the file's cycles may exceed an integer
     reg [31:0] next_br, next_data_in;
 
     task read_event;
         begin
-            next_cycle = -1;
+            pending = 1'b0;
             if (events != 0)
-                if ($fscanf(events, " %d %h %h", next_cycle, next_br, next_data_in) != 3)
-                    next_cycle = -1;
+                pending = $fscanf(events, " %d %h %h", next_cycle, next_br, next_data_in) == 3;
         end
     endtask
 
@@ -84,7 +155,7 @@ module seq_tb;
         #5 clk = 1'b0;
         rst = 1'b0;
         for (cycle = 0; cycle < cycles; cycle = cycle + 1) begin
-            while (next_cycle >= 0 && next_cycle <= cycle) begin
+            while (pending && next_cycle <= cycle) begin
                 br = next_br;
                 data_in = next_data_in;
                 read_event;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "diag.h"
+#include "events.h"
 #include "image.h"
 #include "inputs.h"
 #include "machine.h"
@@ -27,6 +28,7 @@ const char *const usage = "Usage: seqsim [OPTION...] SYMBOLS IMAGE...\n";
 const char *const help =
     "Usage: seqsim [OPTION...] SYMBOLS IMAGE...\n"
     "       seqsim [--stack-depth N] --verilog-params SYMBOLS\n"
+    "       seqsim --tb-events SYMBOLS INPUTS\n"
     "Run the program of a seqc run on the reference sequencer and print one line per\n"
     "cycle: cycle, PC, word, out, CREG, stack depth and the statement.\n"
     "\n"
@@ -42,6 +44,9 @@ const char *const help =
     "  --quiet             print only the final line\n"
     "  --verilog-params SYMBOLS\n"
     "                      print the parameter list of the Verilog core for SYMBOLS\n"
+    "  --tb-events SYMBOLS INPUTS\n"
+    "                      print the inputs file INPUTS as the events file of the\n"
+    "                      Verilog test bench: lines 'CYCLE BR DATA_IN'\n"
     "  --help, --version\n"
     "\n"
     "Exit status: 0 when the program halted or the cycle limit was reached; 1 when a\n"
@@ -53,6 +58,7 @@ struct Options {
     unsigned long long cycles = 10000;
     long long stack_depth = -1; // -1: the report's
     bool quiet = false;
+    bool tb_events = false; // --tb-events: the operands are SYMBOLS INPUTS
     std::string inputs, vcd, params;
     std::vector<std::string> operands;
     bool help = false, version = false;
@@ -94,10 +100,14 @@ std::string parse_option(int argc, char **argv, int &k, Options &o)
     const std::string arg = argv[k];
     const std::string name = arg.substr(0, arg.find('='));
     std::string value;
-    if (name == "--quiet" || name == "--help" || name == "--version") {
+    if (name == "--quiet" || name == "--help" || name == "--version" || name == "--tb-events") {
         if (name != arg)
             return name + " takes no value";
-        (name == "--quiet" ? o.quiet : name == "--help" ? o.help : o.version) = true;
+        bool &flag = name == "--quiet"     ? o.quiet
+                     : name == "--help"    ? o.help
+                     : name == "--version" ? o.version
+                                           : o.tb_events;
+        flag = true;
         return "";
     }
     if (name != "--cycles" && name != "--stack-depth" && name != "--inputs" && name != "--vcd" &&
@@ -138,6 +148,12 @@ std::string parse_args(int argc, char **argv, Options &o)
     }
     if (o.help || o.version)
         return "";
+    if (o.tb_events && !o.params.empty())
+        return "--tb-events and --verilog-params cannot go together";
+    if (o.tb_events && !o.inputs.empty())
+        return "--tb-events takes the inputs file as an operand, not --inputs";
+    if (o.tb_events)
+        return o.operands.size() == 2 ? "" : "--tb-events needs a symbol report and an inputs file";
     if (!o.params.empty())
         return o.operands.empty() ? "" : "--verilog-params takes no other file";
     return o.operands.size() < 2 ? "needs a symbol report and an image" : "";
@@ -217,6 +233,27 @@ int simulate(const Options &o)
     return run_with_outputs(o, config, report, program, o.inputs.empty() ? nullptr : &inputs);
 }
 
+// --tb-events: the inputs file read as for a run, written as the test
+// bench's events.
+int print_events(const Options &o)
+{
+    Report report;
+    Target target;
+    long long depth = 0;
+    if (read_configuration(o.operands[0], o, report, target, depth) != 0)
+        return 2;
+    Config config;
+    make_config(report, target, static_cast<unsigned>(depth), config);
+    InputChanges inputs;
+    if (read_inputs(o.operands[1], config, report, inputs) != 0)
+        return 2;
+    if (!write_events(inputs, stdout) || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "seqsim: cannot write the events\n");
+        return 2;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -239,5 +276,7 @@ int main(int argc, char **argv)
         write_verilog_params(report, depth, stdout);
         return std::fflush(stdout) == 0 ? 0 : 2;
     }
+    if (o.tb_events)
+        return print_events(o);
     return simulate(o);
 }

@@ -1,6 +1,8 @@
 // The parameter list stands inside the #( ) of an instance of seq_core or
-// seq_system. Values are the report's, in signed decimal: the core cuts the
-// codes to their fields itself.
+// seq_system and sets every parameter of either but PROGRAM. Values are the
+// report's, in signed decimal: the core cuts the codes to their fields
+// itself, and refuses at elaboration a block count it cannot use (0 too,
+// which seqc allows).
 //   .SYSTEM_WIDTH(10),
 //   ...
 //   .OPCODE_ADDGEN_WAIT(1)
@@ -17,6 +19,7 @@ namespace {
 const char *const before_inputs[] = {"__system_width",
                                      "__dataout_bits",
                                      "__stack_depth",
+                                     "__n_8bit_ram_chunks",
                                      "__opcode_creg_width",
                                      "__opcode_creg_dec",
                                      "__opcode_creg_load_data",

@@ -3,7 +3,9 @@
 # programs in bin/, every man/*.1 of SOURCE_DIR in share/man/man1/ (each
 # rendered by man -l with no message, and linted by groff -ww with none), the
 # examples in share/doc/seqtools/examples/ and the Verilog files of rtl/ with
-# their README in share/seqtools/rtl/.
+# their README in share/seqtools/rtl/. Where Icarus Verilog is installed, the
+# installed test bench runs the installed example as the installed seqsim
+# does, from the parameter file and the events that seqsim writes.
 #
 #   check_install.sh SOURCE_DIR BUILD_DIR
 set -u
@@ -46,6 +48,21 @@ out=$(cd "$prefix/run" && "$prefix/bin/seqsim" --quiet --cycles 45 --inputs seri
     serial_tx_symbols.txt serial_tx_instr_ram.hex 2>&1)
 [ "$out" = "# stopped after 45 cycles (the cycle limit)" ] ||
     fail "the installed seqsim did not run the installed serial_tx with its inputs:" "$out"
+# The designer's route: seq_tb configured by the parameter file alone, driven
+# by the events of the inputs file given to seqsim.
+rtl=$prefix/share/seqtools/rtl
+if command -v iverilog >/dev/null 2>&1; then
+    out=$(cd "$prefix/run" && "$prefix/bin/seqsim" --verilog-params serial_tx_symbols.txt > seq_params.vh &&
+        "$prefix/bin/seqsim" --tb-events serial_tx_symbols.txt serial_tx.inputs > events.txt &&
+        "$prefix/bin/seqsim" --cycles 45 --inputs serial_tx.inputs serial_tx_symbols.txt \
+            serial_tx_instr_ram.hex | grep -v '^#' | awk '{ print $1, $2, $3, $4, $5, $6 }' > want.txt &&
+        iverilog -g2005 -I . -Pseq_tb.PROGRAM='"serial_tx"' -o tb.vvp "$rtl/seq_tb.v" "$rtl/seq_system.v" \
+            "$rtl/seq_core.v" "$rtl/instr_ram.v" 2>&1 &&
+        vvp -n tb.vvp +cycles=45 +events=events.txt | awk '{ print $1, $2, $3, $4, $5, $6 }' > got.txt &&
+        cmp want.txt got.txt 2>&1)
+    [ $? -eq 0 ] && [ -z "$out" ] ||
+        fail "the installed seq_tb did not run serial_tx as the installed seqsim does:" "$out"
+fi
 for file in "$src"/examples/*; do
     need "share/doc/seqtools/examples/$(basename "$file")"
 done

@@ -63,20 +63,13 @@ param() {
     sed -n "s/^\\.$1(\\(-\\{0,1\\}[0-9]*\\)),\\{0,1\\}\$/\\1/p" seq_params.vh
 }
 
-# The value of configuration symbol $1 in the symbol report $2, in decimal.
-config() {
-    printf '%d' "$(awk -v n="$1" '$1 == n { print $2 }' "$2")"
-}
-
-# Run the core for $1 cycles on project $2 under Icarus Verilog; the lines on
-# standard output.
+# Run the core for $1 cycles on project $2 under Icarus Verilog, configured by
+# seq_params.vh alone; the lines on standard output.
 run_icarus() {
-    iverilog -g2005 -I . -o tb.vvp -Pseq_tb.PROGRAM="\"$2\"" \
-        -Pseq_tb.N_8BIT_RAM_CHUNKS="$(config __n_8bit_ram_chunks "$2_symbols.txt")" \
-        -Pseq_tb.SYSTEM_WIDTH="$(param SYSTEM_WIDTH)" -Pseq_tb.DATAOUT_BITS="$(param DATAOUT_BITS)" \
-        -Pseq_tb.STACK_DEPTH="$(param STACK_DEPTH)" \
-        "$rtl/seq_tb.v" "$rtl/seq_system.v" "$rtl/seq_core.v" "$rtl/instr_ram.v" > iverilog.out 2>&1 ||
+    iverilog -g2005 -I . -o tb.vvp -Pseq_tb.PROGRAM="\"$2\"" "$rtl/seq_tb.v" "$rtl/seq_system.v" "$rtl/seq_core.v" "$rtl/instr_ram.v" > iverilog.out 2>&1 ||
         { cat iverilog.out >&2; return 1; }
+    # A warning (a port padded, a parameter the file does not fit) fails too.
+    [ ! -s iverilog.out ] || { echo "iverilog warned:" >&2; cat iverilog.out >&2; return 1; }
     vvp -n tb.vvp +cycles="$1" +events=events.txt
 }
 
@@ -86,7 +79,7 @@ run_verilator() {
     verilator --cc --exe --build -O2 -Wno-fatal -Wno-lint -Mdir obj --top-module seq_system \
         -CFLAGS "-DSEQ_SYSTEM_WIDTH=$(param SYSTEM_WIDTH) -DSEQ_DATAOUT_BITS=$(param DATAOUT_BITS)" \
         $(sed -n 's/^\.\([A-Z0-9_]*\)(\(-\{0,1\}[0-9]*\)),\{0,1\}$/-G\1=\2/p' seq_params.vh) \
-        -GPROGRAM="\"$2\"" -GN_8BIT_RAM_CHUNKS="$(config __n_8bit_ram_chunks "$2_symbols.txt")" \
+        -GPROGRAM="\"$2\"" \
         "$rtl/seq_system.v" "$rtl/seq_core.v" "$rtl/instr_ram.v" "$here/verilator_main.cpp" \
         > verilator.out 2>&1 || { tail -20 verilator.out >&2; return 1; }
     obj/Vseq_system "$1" events.txt
@@ -141,7 +134,8 @@ check_program() {
         [ "$status" -le 1 ] || { echo "seqsim ended with status $status:"; cat seqsim.err; exit 1; }
         grep -v '^#' trace.txt | awk '{ print $1, $2, $3, $4, $5, $6 }' > want.txt
         cycles=$(wc -l < want.txt)
-        sh "$here/inputs_to_events.sh" "$symbols" inputs.txt > events.txt
+        "$seqsim" --tb-events "$symbols" inputs.txt > events.txt ||
+            { echo "seqsim --tb-events failed"; exit 1; }
         # One cycle more than seqsim ran: where seqsim stopped at a fault, the
         # core must show that cycle's state with its fault output high.
         "run_$simulator" $((cycles + 1)) "$project" > core.txt || { echo "the simulation failed"; exit 1; }

@@ -16,8 +16,8 @@ trap 'rm -f "$log"' EXIT
 failed=0
 for params in "" \
     "-set SYSTEM_WIDTH 0 -set STACK_DEPTH 1 -set OPCODE_CREG_WIDTH 0" \
-    "-set SYSTEM_WIDTH 32 -set OPCODE_ADDGEN_WIDTH 32 -set DATAOUT_BITS 70" \
-    "-set SYSTEM_WIDTH 16 -set OPCODE_BRANCH_WIDTH 5 -set OPCODE_BRANCH_NEGATE 16 -set BR7 3 -set STACK_DEPTH 16"; do
+    "-set SYSTEM_WIDTH 32 -set OPCODE_ADDGEN_WIDTH 32 -set DATAOUT_BITS 70 -set N_8BIT_RAM_CHUNKS 8" \
+    "-set SYSTEM_WIDTH 16 -set OPCODE_BRANCH_WIDTH 5 -set OPCODE_BRANCH_NEGATE 16 -set BR7 3 -set STACK_DEPTH 16 -set N_8BIT_RAM_CHUNKS 5"; do
     chparam=""
     [ -n "$params" ] && chparam="chparam $params seq_core;"
     if ! yosys -q -l "$log" -p "read_verilog $rtl/seq_core.v; $chparam synth -top seq_core; stat" \

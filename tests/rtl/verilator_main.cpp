@@ -1,6 +1,6 @@
 // The test bench of rtl/seq_tb.v for a Verilator build of seq_system: runs
 // a program for CYCLES cycles with the inputs of an events file (lines
-// "CYCLE BR DATA_IN", as inputs_to_events.sh writes them) and prints, per
+// "CYCLE BR DATA_IN", as seqsim --tb-events writes them) and prints, per
 // cycle, the first six columns of seqsim's trace and the fault output. With
 // --quiet it prints only the number of cycles run.
 //

@@ -1,7 +1,8 @@
 #!/bin/sh
 # verilog_params.sh SEQC SEQSIM
-# The parameter list of the core from a report with changed widths and
-# codes: every line, in order, the report's raw values in signed decimal.
+# The parameter list of the core from a report with changed widths, codes
+# and block count: every line, in order, the report's raw values in signed
+# decimal.
 set -u
 seqc=$1
 seqsim=$2
@@ -11,6 +12,7 @@ cd "$work" || exit 1
 cat > p.seq <<'SEQ'
 __system_width = 12;
 __dataout_bits = 70;
+__n_8bit_ram_chunks = 7;
 __opcode_stack_push_data = 10;
 __opcode_branch_negate = 0x10;
 __opcode_branch_width = 5;
@@ -22,7 +24,7 @@ SEQ
 "$seqc" p.seq > /dev/null || { echo "seqc failed"; exit 1; }
 failed=0
 {
-    printf '.SYSTEM_WIDTH(12),\n.DATAOUT_BITS(70),\n.STACK_DEPTH(9),\n'
+    printf '.SYSTEM_WIDTH(12),\n.DATAOUT_BITS(70),\n.STACK_DEPTH(9),\n.N_8BIT_RAM_CHUNKS(7),\n'
     printf '.OPCODE_CREG_WIDTH(4),\n.OPCODE_CREG_DEC(1),\n.OPCODE_CREG_LOAD_DATA(4),\n'
     printf '.OPCODE_CREG_LOAD_EDATA(6),\n.OPCODE_CREG_LOAD_STACK(7),\n.OPCODE_CREG_DECN(8),\n.OPCODE_CREG_NOP(0),\n'
     printf '.OPCODE_STACK_WIDTH(3),\n.OPCODE_STACK_PUSH_CREG(6),\n.OPCODE_STACK_PUSH_ADDRESS(2),\n'
@@ -47,6 +49,13 @@ if [ $status != 0 ] || ! cmp -s want got || [ -s err ]; then
     cat err
     failed=1
 fi
+# A block count of 0, which seqc allows, is written as it is: elaboration
+# refuses it.
+printf '__n_8bit_ram_chunks = 0;\n    , goto 0;\n' > z.seq
+"$seqc" z.seq > /dev/null || { echo "seqc failed on z.seq"; exit 1; }
+"$seqsim" --verilog-params z_symbols.txt > got 2> err
+[ $? = 0 ] && [ ! -s err ] && grep -qx '.N_8BIT_RAM_CHUNKS(0),' got ||
+    { echo "a block count of 0 was not written as it is:"; cat got err; failed=1; }
 # Without --stack-depth the report's __stack_depth (5) is used.
 "$seqsim" --verilog-params p_symbols.txt | grep -qx '.STACK_DEPTH(5),' || { echo "STACK_DEPTH is not 5"; failed=1; }
 "$seqsim" --verilog-params p_symbols.txt p_instr_ram.hex > /dev/null 2> err
