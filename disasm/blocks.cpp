@@ -3,6 +3,7 @@
 // n-th bytes of all blocks make the n-th word; so the whole image is never
 // held as text.
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <memory>
 
@@ -19,11 +20,11 @@ struct BlockByte {
 
 // White space and the characters of words as the C locale has them, without
 // a call per character.
-inline bool is_space(char c)
+constexpr bool is_space(char c)
 {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
-inline bool is_word(char c)
+constexpr bool is_word(char c)
 {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
@@ -203,40 +204,67 @@ bool radix_value(std::string_view text, int radix, uint64_t &v)
     v = 0;
     if (text.empty())
         return false;
+    const auto r = static_cast<uint64_t>(radix);
+    // The largest value that one more digit cannot take past 64 bits, without a division per digit.
+    const uint64_t limit = r == 16   ? UINT64_MAX / 16
+                           : r == 10 ? UINT64_MAX / 10
+                           : r == 8  ? UINT64_MAX / 8
+                                     : UINT64_MAX / 2;
     for (char c : text) {
         const int d = digit_value(c);
-        if (d < 0 || d >= radix || v > (UINT64_MAX - static_cast<uint64_t>(d)) / static_cast<uint64_t>(radix))
+        if (d < 0 || d >= radix || v > limit || v * r > UINT64_MAX - static_cast<uint64_t>(d))
             return false;
-        v = v * static_cast<uint64_t>(radix) + static_cast<uint64_t>(d);
+        v = v * r + static_cast<uint64_t>(d);
     }
     return true;
 }
 
-// The number in RADIX at the start of TEXT, up to the first character that
-// is not of a word, into V, TEXT going on after it and the blanks behind
-// it; false, TEXT as it was, where it is none.
-bool take_number(std::string_view &text, int radix, uint64_t &v)
+// What a character is to a number: its value as a hexadecimal digit (0 to
+// 15), 16 for another character of a word, 17 for one that ends a word.
+constexpr auto digit_kinds = [] {
+    std::array<uint8_t, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[c] = static_cast<uint8_t>(digit_value(static_cast<char>(c)) >= 0 ? digit_value(static_cast<char>(c))
+                                    : is_word(static_cast<char>(c))        ? 16
+                                                                           : 17);
+    return t;
+}();
+
+// The digits that any value of 64 bits has at least, in RADIX (2, 8, 10, 16).
+constexpr long safe_digits(int radix)
 {
-    size_t n = 0;
-    while (n < text.size() && is_word(text[n]))
-        ++n;
-    if (!radix_value(text.substr(0, n), radix, v))
+    return radix == 16 ? 15 : radix == 10 ? 19 : radix == 8 ? 21 : 63;
+}
+
+// The number in RADIX that the word at P is, into V, and P past it and the
+// blanks behind it; false, P as it was, where the word is none (or too long
+// to be sure of, for the general reader to judge).
+bool take_number(const char *&p, const char *end, int radix, uint64_t &v)
+{
+    const char *q = p;
+    v = 0;
+    for (; q < end && digit_kinds[static_cast<unsigned char>(*q)] != 17; ++q) {
+        const unsigned d = digit_kinds[static_cast<unsigned char>(*q)];
+        if (d >= static_cast<unsigned>(radix))
+            return false;
+        v = v * static_cast<uint64_t>(radix) + d;
+    }
+    if (q == p || q - p > safe_digits(radix))
         return false;
-    while (n < text.size() && (text[n] == ' ' || text[n] == '\t'))
-        ++n;
-    text.remove_prefix(n);
+    while (q < end && (*q == ' ' || *q == '\t'))
+        ++q;
+    p = q;
     return true;
 }
 
-// TEXT begins with C and the blanks behind it, which are taken off.
-bool take_char(std::string_view &text, char c)
+// P at C: P past it and the blanks behind it; else false.
+bool take_char(const char *&p, const char *end, char c)
 {
-    if (text.empty() || text[0] != c)
+    if (p == end || *p != c)
         return false;
-    size_t n = 1;
-    while (n < text.size() && (text[n] == ' ' || text[n] == '\t'))
-        ++n;
-    text.remove_prefix(n);
+    ++p;
+    while (p < end && (*p == ' ' || *p == '\t'))
+        ++p;
     return true;
 }
 
@@ -424,12 +452,12 @@ int MifStream::quick_entry()
 {
     if (comment_line_ != 0)
         return 1;
-    std::string_view s = rest_;
+    const char *p = rest_.data(), *end = p + rest_.size();
     uint64_t address = 0, value = 0;
-    if (!take_number(s, address_radix_, address) || !take_char(s, ':') ||
-        !take_number(s, data_radix_, value) || value > 0xff || s.empty() || s[0] != ';')
+    if (!take_number(p, end, address_radix_, address) || !take_char(p, end, ':') ||
+        !take_number(p, end, data_radix_, value) || value > 0xff || p == end || *p != ';')
         return 1;
-    rest_ = s.substr(1);
+    rest_ = std::string_view(p + 1, static_cast<size_t>(end - p - 1));
     entry_line_ = in_.line_number();
     values_.assign(1, static_cast<uint8_t>(value));
     return place_entry(address, address);

@@ -16,7 +16,7 @@ enum class Format { empty, intel_hex, srec, dat, mif, unknown };
 Format format_of(std::string_view line);
 
 // The value of a hexadecimal digit, or -1.
-inline int digit_value(char c)
+constexpr int digit_value(char c)
 {
     return c >= '0' && c <= '9'   ? c - '0'
            : c >= 'a' && c <= 'f' ? c - 'a' + 10
