@@ -1,6 +1,8 @@
-// read_image: the format from the content, the reader of that format, and
-// the checks against the report that every format shares: an image must
-// hold an instruction, and every address must lie in the instruction RAM.
+// read_image: every file opened once and its format found from its first
+// line, the reader of that format going on from there, and what every
+// format shares: an image must hold an instruction, an address beyond the
+// instruction RAM is refused as soon as a reader meets it, and a file
+// without its end record is read with a warning.
 #include "image.h"
 
 #include <algorithm>
