@@ -1,0 +1,94 @@
+# The fuzzing targets, sourced by fuzz/run.sh, fuzz/corpus.sh and
+# tests/fuzz/replay.sh (POSIX sh). A target is a program and the kind of file
+# it gets from the fuzzer; the files that a target reads beside that input
+# (the symbol report and the image of examples/serial_tx.seq) are compiled
+# by seqc into a folder of companions when the campaign or the replay starts.
+#
+#   seqc            a source file (@@)
+#   seqparse        source text on standard input
+#   seqdis-image    an image, with the companion report
+#   seqdis-report   a symbol report, with the companion Intel HEX image
+#   seqsim-image    an image, with the companion report (200 cycles)
+#   seqsim-report   a symbol report, with the companion Intel HEX image
+#   seqsim-inputs   an inputs file, with the companion report and image
+
+fuzz_targets="seqc seqparse seqdis-image seqdis-report seqsim-image seqsim-report seqsim-inputs"
+
+# target_known NAME: true for a target's name.
+target_known() {
+    case " $fuzz_targets " in *" $1 "*) return 0 ;; esac
+    return 1
+}
+
+# target_program NAME: the program of target NAME, as a path in a build tree.
+target_program() {
+    case $1 in
+    seqc) echo compiler/seqc ;;
+    seqparse) echo trace/seqparse ;;
+    seqdis-*) echo disasm/seqdis ;;
+    seqsim-*) echo sim/seqsim ;;
+    esac
+}
+
+# target_args NAME DIR: the arguments of target NAME, @@ standing for the
+# input file and DIR for the companions' folder; nothing where the input
+# comes on standard input.
+target_args() {
+    report=$2/serial_tx_symbols.txt
+    image=$2/serial_tx_instr_ram.hex
+    case $1 in
+    seqc) echo "@@" ;;
+    seqparse) echo "" ;;
+    seqdis-image) echo "$report @@" ;;
+    seqdis-report) echo "@@ $image" ;;
+    seqsim-image) echo "--cycles 200 $report @@" ;;
+    seqsim-report) echo "--cycles 200 @@ $image" ;;
+    seqsim-inputs) echo "--cycles 200 --inputs @@ $report $image" ;;
+    esac
+}
+
+# make_companions SEQC ROOT DIR: the report and images of
+# ROOT/examples/serial_tx.seq, compiled into DIR.
+make_companions() {
+    mkdir -p "$3"
+    cp "$2/examples/serial_tx.seq" "$3/"
+    (cd "$3" && "$1" serial_tx.seq) > "$3/.seqc.log" 2>&1 ||
+        { echo "seqc could not compile the companions in $3:" >&2; cat "$3/.seqc.log" >&2; return 1; }
+}
+
+# target_seeds NAME SEQC ROOT DIR: the seed files of target NAME into DIR,
+# besides the kept corpus: for seqc and seqparse the examples and the test
+# cases' sources; for the images and reports those of the examples and of
+# the core's edge programs, compiled by SEQC; for the inputs files those of
+# the examples and edge programs.
+target_seeds() {
+    mkdir -p "$4"
+    case $1 in
+    seqc) set -- "$3"/examples/*.seq "$3"/tests/e2e/cases/*/*.seq "$4" ;;
+    seqparse) set -- "$3"/examples/*.seq "$3"/tests/trace/cases/*/input "$4" ;;
+    seqsim-inputs) set -- "$3"/examples/*.inputs "$3"/tests/rtl/edges/*.inputs "$4" ;;
+    *)
+        kind=${1#*-}
+        compiled=$4/.compiled
+        mkdir -p "$compiled"
+        for src in "$3"/examples/*.seq "$3"/tests/rtl/edges/*.seq; do
+            (cd "$compiled" && "$2" "$src") > /dev/null 2>&1
+        done
+        if [ "$kind" = report ]; then
+            set -- "$compiled"/*_symbols.txt "$4"
+        else
+            set -- "$compiled"/*_instr_ram.hex "$compiled"/*_instr_ram.srec \
+                "$compiled"/*_instr_ram_block_0.dat "$compiled"/*_instr_ram_block_0.mif "$4"
+        fi
+        ;;
+    esac
+    while [ $# -gt 1 ]; do
+        name=${1#"$3"/}
+        case $1 in "$4"/.compiled/*) name=${1##*/} ;; esac # compiled here: its own name
+        if [ -f "$1" ] && [ "$(wc -c < "$1")" -le 65536 ]; then
+            cp "$1" "$4/$(printf '%s' "$name" | tr '/' '_')"
+        fi
+        shift
+    done
+    rm -rf "$4/.compiled"
+}
