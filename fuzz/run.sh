@@ -46,7 +46,9 @@ program=${target%%-*}
 build=$root/build-fuzz-$program
 jobs=${FUZZ_JOBS:-1}
 case $jobs in '' | *[!0-9]* | 0) echo "FUZZ_JOBS must be a positive number" >&2; exit 2 ;; esac
-if [ "$target" = "$program" ]; then findings=$build/findings; else findings=$build/findings-${target#*-}; fi
+if [ "$target" = "$program" ]; then suffix=""; else suffix=-${target#*-}; fi
+findings=$build/findings$suffix
+logs=$build/logs$suffix
 out=${FUZZ_OUT:-$findings}
 case $out in /*) ;; *) out=$PWD/$out ;; esac
 binary=$build/$(target_program "$target")
@@ -68,7 +70,7 @@ cmake --build "$build" --target "$program" seqc -j"$jobs"
 make_companions "$build/compiler/seqc" "$root" "$companions"
 target_args=$(target_args "$target" "$companions")
 
-mkdir -p "$build/logs" "$out"
+mkdir -p "$logs" "$out"
 work=$(mktemp -d "$build/run.XXXXXX")
 pids=""
 cleaner=""
@@ -97,7 +99,7 @@ export AFL_SKIP_CPUFREQ=1 AFL_NO_AFFINITY=1 AFL_NO_UI=1 AFL_AUTORESUME=1
 mkdir "$work/cmin"
 # shellcheck disable=SC2086
 if ( cd "$work/cmin" && afl-cmin -i "$work/seeds" -o "$work/corpus" -m none -t 2000 \
-         -- "$binary" $target_args ) > "$build/logs/cmin.log" 2>&1 \
+         -- "$binary" $target_args ) > "$logs/cmin.log" 2>&1 \
    && [ -n "$(ls "$work/corpus")" ]; then
     seeds=$work/corpus
 else
@@ -114,11 +116,11 @@ while [ "$i" -lt "$jobs" ]; do
     # shellcheck disable=SC2086
     ( cd "$work/run$i" && exec afl-fuzz -i "$seeds" -o "$out" $role "$name" \
           -x "$root/fuzz/seq.dict" -m none -t 2000 -V "$seconds" \
-          -- "$binary" $target_args ) > "$build/logs/$name.log" 2>&1 &
+          -- "$binary" $target_args ) > "$logs/$name.log" 2>&1 &
     pids="$pids $!"
     i=$((i + 1))
 done
-echo "fuzzing $target with $jobs instance(s) for $seconds s; logs in $build/logs, findings in $out"
+echo "fuzzing $target with $jobs instance(s) for $seconds s; logs in $logs, findings in $out"
 
 # seqc writes its output files into its working directory, under names that
 # the mutated sources choose: remove what is older than the last round.
@@ -151,4 +153,4 @@ done
 crashes=$(find "$out"/*/crashes -type f -name 'id:*' 2>/dev/null | wc -l)
 hangs=$(find "$out"/*/hangs -type f -name 'id:*' 2>/dev/null | wc -l)
 echo "crashes: $crashes, hangs: $hangs (in $out/*/crashes, $out/*/hangs)"
-[ "$status" -eq 0 ] || { echo "an afl-fuzz instance failed: see $build/logs" >&2; exit 1; }
+[ "$status" -eq 0 ] || { echo "an afl-fuzz instance failed: see $logs" >&2; exit 1; }

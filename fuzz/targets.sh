@@ -62,33 +62,34 @@ make_companions() {
 # the core's edge programs, compiled by SEQC; for the inputs files those of
 # the examples and edge programs.
 target_seeds() {
-    mkdir -p "$4"
+    seeds_root=$3
+    seeds_dir=$4
+    mkdir -p "$seeds_dir"
     case $1 in
-    seqc) set -- "$3"/examples/*.seq "$3"/tests/e2e/cases/*/*.seq "$4" ;;
-    seqparse) set -- "$3"/examples/*.seq "$3"/tests/trace/cases/*/input "$4" ;;
-    seqsim-inputs) set -- "$3"/examples/*.inputs "$3"/tests/rtl/edges/*.inputs "$4" ;;
+    seqc) set -- "$seeds_root"/examples/*.seq "$seeds_root"/tests/e2e/cases/*/*.seq ;;
+    seqparse) set -- "$seeds_root"/examples/*.seq "$seeds_root"/tests/trace/cases/*/input ;;
+    seqsim-inputs) set -- "$seeds_root"/examples/*.inputs "$seeds_root"/tests/rtl/edges/*.inputs ;;
     *)
         kind=${1#*-}
-        compiled=$4/.compiled
+        compiled=$seeds_dir/.compiled
         mkdir -p "$compiled"
-        for src in "$3"/examples/*.seq "$3"/tests/rtl/edges/*.seq; do
+        for src in "$seeds_root"/examples/*.seq "$seeds_root"/tests/rtl/edges/*.seq; do
             (cd "$compiled" && "$2" "$src") > /dev/null 2>&1
         done
         if [ "$kind" = report ]; then
-            set -- "$compiled"/*_symbols.txt "$4"
+            set -- "$compiled"/*_symbols.txt
         else
             set -- "$compiled"/*_instr_ram.hex "$compiled"/*_instr_ram.srec \
-                "$compiled"/*_instr_ram_block_0.dat "$compiled"/*_instr_ram_block_0.mif "$4"
+                "$compiled"/*_instr_ram_block_0.dat "$compiled"/*_instr_ram_block_0.mif
         fi
         ;;
     esac
-    while [ $# -gt 1 ]; do
-        name=${1#"$3"/}
-        case $1 in "$4"/.compiled/*) name=${1##*/} ;; esac # compiled here: its own name
-        if [ -f "$1" ] && [ "$(wc -c < "$1")" -le 65536 ]; then
-            cp "$1" "$4/$(printf '%s' "$name" | tr '/' '_')"
+    for f in "$@"; do
+        name=${f#"$seeds_root"/}
+        case $f in "$seeds_dir"/.compiled/*) name=${f##*/} ;; esac # compiled here: its own name
+        if [ -f "$f" ] && [ "$(wc -c < "$f")" -le 65536 ]; then
+            cp "$f" "$seeds_dir/$(printf '%s' "$name" | tr '/' '_')"
         fi
-        shift
     done
-    rm -rf "$4/.compiled"
+    rm -rf "$seeds_dir/.compiled"
 }
