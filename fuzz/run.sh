@@ -115,7 +115,7 @@ while [ "$i" -lt "$jobs" ]; do
     mkdir "$work/run$i"
     # shellcheck disable=SC2086
     ( cd "$work/run$i" && exec afl-fuzz -i "$seeds" -o "$out" $role "$name" \
-          -x "$root/fuzz/seq.dict" -m none -t 2000 -V "$seconds" \
+          -x "$(target_dict "$target" "$root")" -m none -t 2000 -V "$seconds" \
           -- "$binary" $target_args ) > "$logs/$name.log" 2>&1 &
     pids="$pids $!"
     i=$((i + 1))

@@ -47,6 +47,15 @@ target_args() {
     esac
 }
 
+# target_dict NAME ROOT: the dictionary of target NAME: the language's for
+# seqc and seqparse, the marks of the files for the others.
+target_dict() {
+    case $1 in
+    seqc | seqparse) echo "$2/fuzz/seq.dict" ;;
+    *) echo "$2/fuzz/images.dict" ;;
+    esac
+}
+
 # make_companions SEQC ROOT DIR: the report and images of
 # ROOT/examples/serial_tx.seq, compiled into DIR.
 make_companions() {
