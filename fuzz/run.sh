@@ -11,7 +11,7 @@
 # seqdis or seqsim), compiles there the companion files that seqdis and
 # seqsim read beside their input (companions/), collects the seed corpus
 # from fuzz/corpus/TARGET/ and the target's seeds (fuzz/targets.sh), and runs
-# afl-fuzz with the language's dictionary. Every target but seqparse gets its
+# afl-fuzz with the target's dictionary. Every target but seqparse gets its
 # input as a file name (@@) and runs in a temporary directory of its own,
 # where seqc writes its output files (cleared as the run goes on); seqparse
 # reads its input on standard input.
