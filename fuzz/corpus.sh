@@ -6,9 +6,9 @@
 # Takes the queues of every afl-fuzz instance in FUZZ_OUT (default: where
 # fuzz/run.sh leaves them for TARGET) together with the files now in
 # fuzz/corpus/TARGET/ whose names are content hashes, drops those over
-# 4 KiB, keeps with afl-cmin the smallest set that reaches the same coverage
-# in the instrumented build of fuzz/run.sh, and puts that set into
-# fuzz/corpus/TARGET/ under names made from their content. Files there with
+# 4 KiB (16 KiB for the reports), keeps with afl-cmin the smallest set that
+# reaches the same coverage in the instrumented build of fuzz/run.sh, and
+# puts that set into fuzz/corpus/TARGET/ under names made from their content. Files there with
 # other names (hostile_*: cases written by hand) stay as they are. The
 # working directory is made in build-fuzz-PROGRAM/ (afl-cmin refuses /tmp).
 set -eu
@@ -22,7 +22,7 @@ build=$root/build-fuzz-$program
 if [ "$target" = "$program" ]; then findings=$build/findings; else findings=$build/findings-${target#*-}; fi
 out=${FUZZ_OUT:-$findings}
 kept=$root/fuzz/corpus/$target
-max_size=4096
+max_size=$(target_max_size "$target")
 binary=$build/$(target_program "$target")
 target_args=$(target_args "$target" "$build/companions")
 command -v afl-cmin >/dev/null 2>&1 || { echo "afl-cmin not found: install the Debian package afl++" >&2; exit 1; }

@@ -56,6 +56,16 @@ target_dict() {
     esac
 }
 
+# target_max_size NAME: the largest file that the kept corpus of target
+# NAME takes in bytes: 4 KiB, 16 KiB for the reports (a symbol report of
+# the initial configuration alone has about 7 KB).
+target_max_size() {
+    case $1 in
+    *-report) echo 16384 ;;
+    *) echo 4096 ;;
+    esac
+}
+
 # make_companions SEQC ROOT DIR: the report and images of
 # ROOT/examples/serial_tx.seq, compiled into DIR.
 make_companions() {
