@@ -459,8 +459,15 @@ int MifStream::quick_entry()
         return 1;
     rest_ = std::string_view(p + 1, static_cast<size_t>(end - p - 1));
     entry_line_ = in_.line_number();
-    values_.assign(1, static_cast<uint8_t>(value));
-    return place_entry(address, address);
+    if (values_.size() != 1)
+        values_.resize(1);
+    values_[0] = static_cast<uint8_t>(value);
+    if (address >= depth_of_file_ || address >= depth_)
+        return place_entry(address, address); // the message
+    address_ = address;
+    count_ = 1;
+    index_ = 0;
+    return 0;
 }
 
 // 3 : 02;   [4..7] : 00;   END;
