@@ -14,6 +14,8 @@
 #   WORDS      words of the generated program (default 1000000)
 #   REPS       rounds (default 5)
 #   BUILD_DIR  build directory (default <repo>/build-bench)
+#   BASE       another build tree whose disasm/seqdis runs in the same
+#              rounds (e.g. the build of the commit a change starts from)
 #   TMPDIR     where the files go
 set -euo pipefail
 
@@ -43,11 +45,14 @@ say "== a program of $words words"
 mapfile -t sources < files.txt
 "$seqc" "${sources[@]}" > /dev/null 2>&1
 images=(hex srec dat mif)
+programs=(seqc "${images[@]}")
+[ -n "${BASE:-}" ] && programs+=(base-hex base-srec base-dat base-mif)
 args_of() {
-    case $1 in
+    local kind=${1#base-}
+    case $kind in
     seqc) echo "${sources[*]}" ;;
-    hex | srec) echo "benchprog_symbols.txt benchprog_instr_ram.$1" ;;
-    *) echo "benchprog_symbols.txt $(ls benchprog_instr_ram_block_*."$1" | tr '\n' ' ')" ;;
+    hex | srec) echo "benchprog_symbols.txt benchprog_instr_ram.$kind" ;;
+    *) echo "benchprog_symbols.txt $(ls benchprog_instr_ram_block_*."$kind" | tr '\n' ' ')" ;;
     esac
 }
 
@@ -55,6 +60,7 @@ args_of() {
 timed() {
     local tool=$seqdis out=out.seq
     if [ "$1" = seqc ]; then tool=$seqc; out=/dev/null; fi
+    case $1 in base-*) tool=$BASE/disasm/seqdis ;; esac
     # shellcheck disable=SC2046
     /usr/bin/time -f '%e %M' -o time "$tool" $(args_of "$1") > "$out" 2> /dev/null || true
     read -r t peak <<< "$(tail -n 1 time)"
@@ -63,7 +69,7 @@ timed() {
     [ "$1" = seqc ] || tail -n +2 out.seq | md5sum | cut -c1-32 >> "sums"
 }
 for round in $(seq "$reps"); do
-    for p in seqc "${images[@]}"; do timed "$p"; done
+    for p in "${programs[@]}"; do timed "$p"; done
 done
 [ "$(sort -u sums | wc -l)" = 1 ] || { say "seqdis wrote different programs from the images"; exit 1; }
 
@@ -73,9 +79,11 @@ read -r c_fast c_med <<< "$(stats seqc)"
 printf '| program | fastest s | median s | ratio to seqc (fastest, median) | peak memory |\n|---|---|---|---|---|\n'
 printf '| seqc, %d statements | %s | %s | 1.00, 1.00 | %s MiB |\n' "$words" "$c_fast" "$c_med" \
     "$(awk -v k="$(cat peak.seqc)" 'BEGIN { printf "%.1f", k / 1024 }')"
-for p in "${images[@]}"; do
+for p in "${programs[@]:1}"; do
     read -r fast med <<< "$(stats "$p")"
-    printf '| seqdis, the %s image | %s | %s | %s, %s | %s MiB |\n' "$p" "$fast" "$med" \
+    label="seqdis, the ${p#base-} image"
+    [ "$p" = "${p#base-}" ] || label="$label (BASE)"
+    printf '| %s | %s | %s | %s, %s | %s MiB |\n' "$label" "$fast" "$med" \
         "$(awk -v a="$fast" -v b="$c_fast" 'BEGIN { printf "%.2f", a / b }')" \
         "$(awk -v a="$med" -v b="$c_med" 'BEGIN { printf "%.2f", a / b }')" \
         "$(awk -v k="$(cat "peak.$p")" 'BEGIN { printf "%.1f", k / 1024 }')"
