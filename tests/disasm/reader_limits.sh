@@ -102,6 +102,16 @@ printf 'S3090000100000000000e6\n' > far.srec
 check "an S3 record at byte 0x1000" 1 2 "PROG: far.srec:1: the instruction address 0x400 $ram
 " far.srec
 
+# A range that fills the RAM is what the image holds: read whole.
+printf 'CONTENT BEGIN\n[0..1022] : 0;\n1023 : 1a;\nEND;\n' > full.mif
+check "a .mif range that fills the RAM" 0 0 "" full.mif
+run "$seqdis" "$report" full.mif
+if [ "$(grep -c '// 0x' out)" != 1024 ] || ! tail -n 1 out | grep -q '// 0x03ff: 1a$'; then
+    echo "a .mif range that fills the RAM: not 1024 words, the last 0x1a at 0x3ff:"
+    tail -n 3 out
+    failed=1
+fi
+
 # Images without their end record. seqc writes the end records; a file cut
 # at a record boundary lacks them. The labels past the cut draw no warning
 # of their own; a label in a gap of the image still does.
