@@ -34,6 +34,8 @@ failed=0
 # standard error in err, the status in $status.
 run() {
     (
+        # dash and bash both have ulimit -v; the sanitizers reserve far more address space.
+        # shellcheck disable=SC3045
         case $sanitized in ON | on | 1 | TRUE | true) ;; *) ulimit -v 1048576 ;; esac
         exec timeout 20 "$@"
     ) > out 2> err
