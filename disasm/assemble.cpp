@@ -7,20 +7,23 @@
 #include <algorithm>
 
 #include "diag.h"
+#include "readers.h"
 
-std::string WordAssembler::add(uint64_t byte_address, const uint8_t *data, unsigned n, uint32_t line)
+std::string WordAssembler::add(uint64_t byte_address, const uint8_t *data, unsigned n, uint64_t line)
 {
     if (word_bytes_ == 0)
         return "the report's image width has no Intel HEX or S-record words";
     if (n > 0 && byte_address + n - 1 > 0xffffffffu)
         return "the record reaches beyond byte address 0xffffffff";
+    if (n > 0 && (byte_address + n - 1) / word_bytes_ >= depth_)
+        return beyond_ram(std::max(byte_address / word_bytes_, depth_), system_width_);
     unsigned i = 0;
     while (i < n) {
         const uint64_t at = byte_address + i;
         const auto address = static_cast<uint32_t>(at / word_bytes_);
         const auto first = static_cast<unsigned>(at % word_bytes_);
         const unsigned count = std::min(word_bytes_ - first, n - i);
-        Piece p{0, address, line, 0};
+        Piece p{0, line, address, 0};
         for (unsigned j = 0; j < count; ++j) {
             p.bits |= static_cast<uint64_t>(data[i + j]) << (8 * (first + j));
             p.mask = static_cast<uint8_t>(p.mask | 1u << (first + j));
@@ -42,7 +45,7 @@ void WordAssembler::keep(const Piece &p)
         plain_ = false;
         pieces_.reserve(words_.size() + 1);
         for (const ImageWord &w : words_)
-            pieces_.push_back(Piece{w.word, w.address, w.line, static_cast<uint8_t>(full)});
+            pieces_.push_back(Piece{w.word, w.line, w.address, static_cast<uint8_t>(full)});
         std::vector<ImageWord>().swap(words_);
     }
     pieces_.push_back(p);
@@ -52,10 +55,10 @@ namespace {
 
 // The first fault by line: a message at a line of the file.
 struct Fault {
-    uint32_t line = UINT32_MAX;
+    uint64_t line = UINT64_MAX;
     std::string message;
 
-    void note(uint32_t at, const std::string &what)
+    void note(uint64_t at, const std::string &what)
     {
         if (at < line) {
             line = at;
@@ -95,8 +98,8 @@ int WordAssembler::finish(const std::string &file, Image &out)
                                       " bytes of the image word at address 0x" + hex(head.address));
         out.words.push_back(w);
     }
-    if (fault.line != UINT32_MAX) {
-        report_error(file_line(file, static_cast<int>(fault.line)), fault.message);
+    if (fault.line != UINT64_MAX) {
+        report_error(file_line(file, fault.line), fault.message);
         return 1;
     }
     std::sort(out.words.begin(), out.words.end(), [](const ImageWord &a, const ImageWord &b) {

@@ -11,12 +11,16 @@
 
 class WordAssembler {
 public:
-    // WORD_BYTES of 0: the report's image width has no such words.
-    explicit WordAssembler(unsigned word_bytes) : word_bytes_(word_bytes) {}
+    // WORD_BYTES of 0: the report's image width has no such words. The
+    // words lie in an instruction RAM of 2 to the power SYSTEM_WIDTH words.
+    WordAssembler(unsigned word_bytes, int system_width)
+        : word_bytes_(word_bytes), system_width_(system_width), depth_(uint64_t{1} << system_width)
+    {
+    }
 
     // Take the N bytes of DATA at BYTE_ADDRESS from the record on LINE. An
-    // error text, or "" when all is well.
-    std::string add(uint64_t byte_address, const uint8_t *data, unsigned n, uint32_t line);
+    // error text, or "" when all is well; a word beyond the RAM is one.
+    std::string add(uint64_t byte_address, const uint8_t *data, unsigned n, uint64_t line);
 
     // The words in the order of their first records, into OUT. Print the
     // first fault (a byte given twice, a word with bytes missing) with FILE
@@ -27,11 +31,13 @@ private:
     // The bytes of one word that one record gives.
     struct Piece {
         uint64_t bits;
+        uint64_t line;
         uint32_t address;
-        uint32_t line;
         uint8_t mask; // bit k: the piece gives byte k
     };
     unsigned word_bytes_;
+    int system_width_;
+    uint64_t depth_;
     std::vector<ImageWord> words_; // while every record so far gave whole words at rising addresses
     std::vector<Piece> pieces_;    // from the first record that does not
     bool plain_ = true;

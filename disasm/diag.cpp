@@ -18,7 +18,7 @@ void report_warning(const std::string &where, const std::string &message)
     report_error(where, "warning: " + message);
 }
 
-std::string file_line(const std::string &file, int line)
+std::string file_line(const std::string &file, uint64_t line)
 {
     return file + ":" + std::to_string(line);
 }

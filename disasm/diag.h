@@ -14,7 +14,7 @@ void report_error(const std::string &where, const std::string &message);
 void report_warning(const std::string &where, const std::string &message);
 
 // "FILE:LINE" for the messages.
-std::string file_line(const std::string &file, int line);
+std::string file_line(const std::string &file, uint64_t line);
 
 // VALUE as lower-case hexadecimal with at least DIGITS digits, without "0x".
 std::string hex(uint64_t value, int digits = 1);

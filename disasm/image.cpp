@@ -1,6 +1,8 @@
-// read_image: the format from the content, the reader of that format, and
-// the checks against the report that every format shares: an image must
-// hold an instruction, and every address must lie in the instruction RAM.
+// read_image: every file opened once and its format found from its first
+// line, the reader of that format going on from there, and what every
+// format shares: an image must hold an instruction, an address beyond the
+// instruction RAM is refused as soon as a reader meets it, and a file
+// without its end record is read with a warning.
 #include "image.h"
 
 #include <algorithm>
@@ -37,10 +39,18 @@ Format format_of(std::string_view line)
     return Format::unknown;
 }
 
+std::string beyond_ram(uint64_t address, int system_width)
+{
+    return "the instruction address 0x" + hex(address) + " lies beyond the instruction RAM of " +
+           std::to_string(uint64_t{1} << system_width) + " words (__system_width " +
+           std::to_string(system_width) + ")";
+}
+
 namespace {
 
-// The format of the file at PATH; the reader stays at its first line that
-// is not blank (in FIRST). Reports a file that cannot be read; false then.
+// The format of the file that IN reads (at PATH); the reader stays at its
+// first line that is not blank (in FIRST). Reports a file that cannot be
+// read; false then.
 bool probe(const std::string &path, LineReader &in, std::string_view &first, Format &format)
 {
     format = Format::empty;
@@ -55,52 +65,46 @@ bool probe(const std::string &path, LineReader &in, std::string_view &first, For
         return false;
     }
     if (format == Format::empty) {
-        report_error(file_line(path, std::max(in.line_number(), 1)), "the image is empty");
+        report_error(file_line(path, std::max<uint64_t>(in.line_number(), 1)), "the image is empty");
         return false;
     }
     return true;
 }
 
-// An Intel HEX or S-record file of words of IMAGE_BITS.
-int read_records(const std::string &path, int image_bits, Image &out)
+// An Intel HEX or S-record file of words of shape.image_bits, from its first line.
+int read_records(BlockFile &file, const ImageShape &shape, Image &out)
 {
-    LineReader in(path);
-    std::string_view first;
-    Format format;
-    if (!probe(path, in, first, format))
-        return 1;
-    if (format == Format::dat || format == Format::mif)
-        return 3; // read as the file of one RAM block
-    const unsigned word_bytes = image_bits == 16 ? 2 : image_bits == 32 ? 4 : image_bits == 64 ? 8 : 0;
+    const int bits = shape.image_bits;
+    const unsigned word_bytes = bits == 16 ? 2 : bits == 32 ? 4 : bits == 64 ? 8 : 0;
     out.held = word_bytes == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * word_bytes)) - 1;
-    WordAssembler sink(word_bytes);
-    const int status =
-        format == Format::srec ? read_srec(path, in, first, sink) : read_intel_hex(path, in, first, sink);
+    WordAssembler sink(word_bytes, shape.system_width);
+    bool ended = false;
+    const int status = file.format == Format::srec
+                           ? read_srec(file.path, *file.in, file.first, sink, ended)
+                           : read_intel_hex(file.path, *file.in, file.first, sink, ended);
     if (status != 0)
         return status;
-    out.lines = static_cast<uint32_t>(in.line_number());
-    return sink.finish(path, out);
+    out.unended = !ended;
+    out.lines = file.in->line_number();
+    return sink.finish(file.path, out);
 }
 
-// Every address below 2 to the power SYSTEM_WIDTH, and at least one word.
-int check_words(const Image &img, int system_width)
+// Open and probe every file once; the readers go on from where the probe
+// stopped. Status 1 or 2 as read_image, else 0.
+int open_images(const std::vector<std::string> &paths, std::vector<BlockFile> &files)
 {
-    if (img.words.empty()) {
-        report_error(file_line(img.file, static_cast<int>(std::max<uint32_t>(img.lines, 1))),
-                     "the image holds no instruction: it has no data record");
-        return 1;
-    }
-    if (system_width >= 32)
-        return 0;
-    const uint64_t depth = uint64_t{1} << system_width;
-    for (const ImageWord &w : img.words)
-        if (w.address >= depth) {
-            report_error(file_line(img.file, static_cast<int>(w.line)),
-                         "the instruction address 0x" + hex(w.address) +
-                             " lies beyond the instruction RAM of " + std::to_string(depth) +
-                             " words (__system_width " + std::to_string(system_width) + ")");
+    bool blocks = true;
+    for (const std::string &path : paths) {
+        BlockFile f{path, std::make_unique<LineReader>(path), {}, Format::empty};
+        if (!probe(path, *f.in, f.first, f.format))
             return 1;
+        blocks = blocks && (f.format == Format::dat || f.format == Format::mif);
+        if (!files.empty() && !blocks) {
+            report_error(path, "only the .dat files of several RAM blocks make one image together");
+            return 2;
         }
+        files.push_back(std::move(f));
+    }
     return 0;
 }
 
@@ -111,29 +115,23 @@ int read_image(const std::vector<std::string> &paths, const ImageShape &shape, I
     for (size_t f = 0; f < paths.size(); ++f)
         out.source += (f > 0 ? " " : "") + paths[f];
     out.file = paths[0];
-    int status = 0;
-    if (paths.size() == 1)
-        status = read_records(paths[0], shape.image_bits, out);
-    if (paths.size() > 1 || status == 3) {
-        bool blocks = true;
-        for (size_t f = 0; f < paths.size(); ++f) {
-            LineReader in(paths[f]);
-            std::string_view first;
-            Format format;
-            if (!probe(paths[f], in, first, format))
-                return 1;
-            blocks = blocks && (format == Format::dat || format == Format::mif);
-            if (f > 0 && !blocks) {
-                report_error(paths[f], "only the .dat files of several RAM blocks make one image together");
-                return 2;
-            }
-        }
-        out.held = 0;
-        status = read_blocks(paths, shape.blocks, out);
-    }
+    std::vector<BlockFile> files;
+    if (int status = open_images(paths, files); status != 0)
+        return status;
+    const Format format = files[0].format;
+    const int status = format == Format::intel_hex || format == Format::srec
+                           ? read_records(files[0], shape, out)
+                           : read_blocks(files, shape, out);
     if (status != 0)
         return status;
-    return check_words(out, shape.system_width);
+    if (out.words.empty()) {
+        report_error(file_line(out.file, std::max<uint64_t>(out.lines, 1)),
+                     "the image holds no instruction: it has no data record");
+        return 1;
+    }
+    if (out.unended)
+        report_warning(out.file, "the image has no end record; it may be cut short");
+    return 0;
 }
 
 void check_labels(const Report &r, const Image &img)
@@ -146,11 +144,13 @@ void check_labels(const Report &r, const Image &img)
     auto holds = [&](uint64_t a) {
         return a <= UINT32_MAX && std::binary_search(held.begin(), held.end(), a);
     };
+    const uint64_t last = held.empty() ? 0 : held.back();
     const ReportEntry *first = nullptr;
     int more = 0;
     for (const ReportEntry &e : r.entries) {
         const auto address = static_cast<uint32_t>(e.value);
-        if (e.kind != "LABEL" || holds(address) || (address > 0 && holds(address - 1u)))
+        if (e.kind != "LABEL" || holds(address) || (address > 0 && holds(address - 1u)) ||
+            (img.unended && address > last))
             continue;
         if (first == nullptr)
             first = &e;

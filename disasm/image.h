@@ -12,7 +12,7 @@
 struct ImageWord {
     uint64_t word;    // the bits the image holds; the others are 0
     uint32_t address; // instruction address
-    uint32_t line;    // line of its (first) record in Image::file, for messages
+    uint64_t line;    // line of its (first) record in Image::file, for messages
 };
 
 struct Image {
@@ -20,7 +20,8 @@ struct Image {
     uint64_t held = 0;            // the bits of a word that the image holds
     std::string source;           // the file names, for the program's heading
     std::string file;             // the file whose lines ImageWord::line counts
-    uint32_t lines = 0;           // the number of lines of that file
+    uint64_t lines = 0;           // the number of lines of that file
+    bool unended = false;         // an Intel HEX or S-record file without its end record
 };
 
 // What the report says the image must be.
@@ -28,12 +29,22 @@ struct ImageShape {
     int image_bits;   // __iram_slave_data_width: bits per Intel HEX and S-record word
     int blocks;       // __n_8bit_ram_chunks
     int system_width; // __system_width: addresses lie below 2 to this power
+
+    // The words of the instruction RAM.
+    uint64_t depth() const { return uint64_t{1} << system_width; }
 };
 
-// Read the images in PATHS. Print what is wrong and return 1 for a bad
-// image, 2 for files that are not one image; else 0.
+// Read the images in PATHS, each file through one open, so that pipes and
+// /dev/stdin serve as well as files. Every address is checked against the
+// instruction RAM as soon as it is read, so memory grows with the words an
+// image holds, never with the ranges it claims. Print what is wrong and
+// return 1 for a bad image, 2 for files that are not one image; else 0.
+// An Intel HEX or S-record file without its end record is read with a
+// warning that it may be cut short.
 int read_image(const std::vector<std::string> &paths, const ImageShape &shape, Image &out);
 
 // Warn on standard error when labels of the report R lie where the image
 // holds no instruction (and not right after one): a report of another run.
+// Of an image without its end record, the labels past its last word are
+// what a cut explains, and the warning leaves them to the cut's.
 void check_labels(const Report &r, const Image &img);

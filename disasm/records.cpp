@@ -44,7 +44,7 @@ int each_record(const std::string &path, LineReader &in, std::string_view first,
         line = trim_blanks(line);
         if (line.empty())
             continue;
-        const std::string error = read_record(line, static_cast<uint32_t>(in.line_number()));
+        const std::string error = read_record(line, in.line_number());
         if (!error.empty()) {
             report_error(file_line(path, in.line_number()), error);
             return 1;
@@ -94,11 +94,12 @@ std::string intel_bytes(std::string_view line, uint8_t *b, unsigned &n)
 } // namespace
 
 // :04000c00024001812c  (count, address, type, data, checksum)
-int read_intel_hex(const std::string &path, LineReader &in, std::string_view first, WordAssembler &sink)
+int read_intel_hex(const std::string &path, LineReader &in, std::string_view first, WordAssembler &sink,
+                   bool &ended)
 {
     uint64_t base = 0;
-    bool ended = false;
-    return each_record(path, in, first, [&](std::string_view line, uint32_t lineno) -> std::string {
+    ended = false;
+    return each_record(path, in, first, [&](std::string_view line, uint64_t lineno) -> std::string {
         if (ended)
             return "a record after the end-of-file record";
         uint8_t b[max_record];
@@ -162,7 +163,7 @@ struct SrecState {
     bool ended = false;
     bool counted = false; // a count record follows the last data record
     uint64_t data_records = 0;
-    uint32_t last_line = 0;
+    uint64_t last_line = 0;
 };
 
 // A count record (S5, S6): it must give the number of data records before it.
@@ -177,10 +178,11 @@ std::string check_count(const SrecState &st, uint64_t count)
 } // namespace
 
 // S20800000c0240018127  (type, count, address, data, checksum)
-int read_srec(const std::string &path, LineReader &in, std::string_view first, WordAssembler &sink)
+int read_srec(const std::string &path, LineReader &in, std::string_view first, WordAssembler &sink,
+              bool &ended)
 {
     SrecState st;
-    int status = each_record(path, in, first, [&](std::string_view line, uint32_t lineno) -> std::string {
+    int status = each_record(path, in, first, [&](std::string_view line, uint64_t lineno) -> std::string {
         st.last_line = lineno;
         if (st.ended)
             return "a record after the termination record";
@@ -210,9 +212,12 @@ int read_srec(const std::string &path, LineReader &in, std::string_view first, W
         return "";
     });
     // seqc's empty header comes with a termination record; a header with data
-    // is another tool's, which ends a file without a start address with its count.
+    // is another tool's, which ends a file without a start address with its
+    // count. A file without a header is of a seqc that wrote none: read, but
+    // without its termination record it may be cut short.
+    ended = st.header || st.ended;
     if (status == 0 && st.header && !st.ended && !(st.counted && st.header_data)) {
-        report_error(file_line(path, static_cast<int>(st.last_line)),
+        report_error(file_line(path, st.last_line),
                      "missing end: the file has an S0 header but no termination record (S7, S8 or S9) after "
                      "its data; it is cut short");
         return 1;

@@ -113,7 +113,7 @@ int read_report(const std::string &path, Report &out)
     out.project = project_of(path);
     out.entries.clear();
     std::string line;
-    int lineno = 0;
+    uint64_t lineno = 0;
     bool header = false, total = false, initial = true;
     while (std::getline(in, line)) {
         ++lineno;

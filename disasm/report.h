@@ -12,7 +12,7 @@ struct ReportEntry {
     int32_t value;
     std::string kind; // "SYSTEM_SYMBOL", "BRANCH_CONDITION", "LABEL", ...
     bool initial;     // listed before the end marker of the pre-initialised table
-    int line;         // its line in the report file
+    uint64_t line;    // its line in the report file
 };
 
 struct Report {

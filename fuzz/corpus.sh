@@ -1,40 +1,51 @@
 #!/bin/sh
-# Refresh the kept corpus of seqc or seqparse from a fuzzing run.
+# Refresh the kept corpus of a fuzzing target from a fuzzing run.
 #
-#   sh fuzz/corpus.sh PROGRAM       PROGRAM is seqc or seqparse
+#   sh fuzz/corpus.sh TARGET        TARGET: one of fuzz/targets.sh
 #
-# Takes the queues of every afl-fuzz instance in FUZZ_OUT (default
-# build-fuzz-PROGRAM/findings, as fuzz/run.sh leaves it) together with the
-# files now in fuzz/corpus/PROGRAM/, drops those over 4 KiB, keeps with
-# afl-cmin the smallest set that reaches the same coverage in the
-# instrumented build of fuzz/run.sh, and puts that set into
-# fuzz/corpus/PROGRAM/ under names made from their content. The working
-# directory is made in build-fuzz-PROGRAM/ (afl-cmin refuses /tmp).
+# Takes the queues of every afl-fuzz instance in FUZZ_OUT (default: where
+# fuzz/run.sh leaves them for TARGET) together with the files now in
+# fuzz/corpus/TARGET/ whose names are content hashes, drops those over
+# 4 KiB (16 KiB for the reports), keeps with afl-cmin the smallest set that
+# reaches the same coverage in the instrumented build of fuzz/run.sh, and
+# puts that set into fuzz/corpus/TARGET/ under names made from their content. Files there with
+# other names (hostile_*: cases written by hand) stay as they are. The
+# working directory is made in build-fuzz-PROGRAM/ (afl-cmin refuses /tmp).
 set -eu
 
-[ $# -eq 1 ] || { echo "usage: sh fuzz/corpus.sh seqc|seqparse" >&2; exit 2; }
-program=$1
 root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/fuzz/targets.sh"
+[ $# -eq 1 ] && target_known "$1" || { echo "usage: sh fuzz/corpus.sh TARGET (TARGET: $fuzz_targets)" >&2; exit 2; }
+target=$1
+program=${target%%-*}
 build=$root/build-fuzz-$program
-out=${FUZZ_OUT:-$build/findings}
-kept=$root/fuzz/corpus/$program
-max_size=4096
-case $program in
-    seqc) binary=$build/compiler/seqc; target_args="@@" ;;
-    seqparse) binary=$build/trace/seqparse; target_args="" ;;
-    *) echo "usage: sh fuzz/corpus.sh seqc|seqparse" >&2; exit 2 ;;
-esac
+if [ "$target" = "$program" ]; then findings=$build/findings; else findings=$build/findings-${target#*-}; fi
+out=${FUZZ_OUT:-$findings}
+kept=$root/fuzz/corpus/$target
+max_size=$(target_max_size "$target")
+binary=$build/$(target_program "$target")
+target_args=$(target_args "$target" "$build/companions")
 command -v afl-cmin >/dev/null 2>&1 || { echo "afl-cmin not found: install the Debian package afl++" >&2; exit 1; }
-[ -x "$binary" ] || { echo "no instrumented $program in $build: run fuzz/run.sh first" >&2; exit 1; }
+[ -x "$binary" ] && [ -d "$build/companions" ] ||
+    { echo "no instrumented $program in $build: run fuzz/run.sh $target first" >&2; exit 1; }
 
 work=$(mktemp -d "$build/corpus.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/all" "$work/run"
 
-# Every queue entry and every kept file that is small enough, once each.
+# Every queue entry and every kept file that is small enough, once each;
+# the cases kept by name are set aside.
+mkdir "$work/named"
+for f in "$kept"/*; do
+    case ${f##*/} in
+    [0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f]) ;;
+    *) [ -f "$f" ] && cp "$f" "$work/named/" ;;
+    esac
+done
 n=0
 for f in "$out"/*/queue/id:* "$kept"/*; do
     [ -f "$f" ] || continue
+    [ -e "$work/named/${f##*/}" ] && continue
     [ "$(wc -c < "$f")" -le "$max_size" ] || continue
     n=$((n + 1))
     cp "$f" "$work/all/$n"
@@ -55,5 +66,8 @@ for f in "$work/min"/*; do
     name=$(sha256sum < "$f" | cut -c1-16)
     cp "$f" "$kept/$name"
 done
-echo "$n inputs of at most $max_size bytes, $(ls "$kept" | wc -l) kept in fuzz/corpus/$program" \
+for f in "$work/named"/*; do
+    [ -f "$f" ] && cp "$f" "$kept/"
+done
+echo "$n inputs of at most $max_size bytes, $(ls "$kept" | wc -l) kept in fuzz/corpus/$target" \
      "($(du -sk "$kept" | cut -f1) KiB)"

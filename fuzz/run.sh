@@ -1,21 +1,27 @@
 #!/bin/sh
-# Fuzz seqc or seqparse with AFL++ for a number of seconds.
+# Fuzz one of the seven targets of fuzz/targets.sh with AFL++ for a number of
+# seconds.
 #
-#   sh fuzz/run.sh PROGRAM SECONDS      PROGRAM is seqc or seqparse
+#   sh fuzz/run.sh TARGET SECONDS      TARGET: seqc, seqparse, seqdis-image,
+#                                      seqdis-report, seqsim-image,
+#                                      seqsim-report or seqsim-inputs
 #
-# Builds the program with the AFL++ compilers, AddressSanitizer and
-# UndefinedBehaviorSanitizer in build-fuzz-PROGRAM/, collects the seed corpus
-# from fuzz/corpus/PROGRAM/, the examples and the test cases, and runs
-# afl-fuzz with the language's dictionary. seqc gets its input as a file name
-# (@@) and runs in a temporary directory of its own, where it writes its
-# output files (cleared as the run goes on); seqparse reads its input on
-# standard input.
+# Builds the target's program with the AFL++ compilers, AddressSanitizer and
+# UndefinedBehaviorSanitizer in build-fuzz-PROGRAM/ (PROGRAM: seqc, seqparse,
+# seqdis or seqsim), compiles there the companion files that seqdis and
+# seqsim read beside their input (companions/), collects the seed corpus
+# from fuzz/corpus/TARGET/ and the target's seeds (fuzz/targets.sh), and runs
+# afl-fuzz with the target's dictionary. Every target but seqparse gets its
+# input as a file name (@@) and runs in a temporary directory of its own,
+# where seqc writes its output files (cleared as the run goes on); seqparse
+# reads its input on standard input.
 #
 # Environment:
 #   FUZZ_JOBS  number of afl-fuzz instances in parallel (default 1): one main
 #              instance, the others secondary; the build uses as many jobs.
-#   FUZZ_OUT   afl-fuzz output directory (default build-fuzz-PROGRAM/findings).
-#              An existing one is resumed.
+#   FUZZ_OUT   afl-fuzz output directory (default build-fuzz-PROGRAM/findings
+#              for seqc and seqparse, build-fuzz-PROGRAM/findings-KIND for
+#              the targets PROGRAM-KIND). An existing one is resumed.
 #
 # Findings: FUZZ_OUT/*/crashes and FUZZ_OUT/*/hangs. At the end each
 # instance's executions, corpus count, crashes and hangs are printed; while it
@@ -23,28 +29,30 @@
 # in build-fuzz-PROGRAM/ (afl-cmin refuses to work in /tmp) and removed at the end.
 set -eu
 
+root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/fuzz/targets.sh"
 usage() {
-    echo "usage: sh fuzz/run.sh seqc|seqparse SECONDS" >&2
+    echo "usage: sh fuzz/run.sh TARGET SECONDS (TARGET: $fuzz_targets)" >&2
     exit 2
 }
 [ $# -eq 2 ] || usage
-program=$1
+target=$1
 seconds=$2
+target_known "$target" || usage
 case $seconds in '' | *[!0-9]*) usage ;; esac
 [ "$seconds" -gt 0 ] || usage
 
-root=$(cd "$(dirname "$0")/.." && pwd)
+program=${target%%-*}
 build=$root/build-fuzz-$program
 jobs=${FUZZ_JOBS:-1}
 case $jobs in '' | *[!0-9]* | 0) echo "FUZZ_JOBS must be a positive number" >&2; exit 2 ;; esac
-out=${FUZZ_OUT:-$build/findings}
+if [ "$target" = "$program" ]; then suffix=""; else suffix=-${target#*-}; fi
+findings=$build/findings$suffix
+logs=$build/logs$suffix
+out=${FUZZ_OUT:-$findings}
 case $out in /*) ;; *) out=$PWD/$out ;; esac
-
-case $program in
-    seqc) binary=$build/compiler/seqc; target_args="@@" ;;
-    seqparse) binary=$build/trace/seqparse; target_args="" ;;
-    *) usage ;;
-esac
+binary=$build/$(target_program "$target")
+companions=$build/companions
 
 for tool in afl-fuzz afl-clang-fast afl-clang-fast++ afl-whatsup; do
     command -v "$tool" >/dev/null 2>&1 || {
@@ -58,9 +66,11 @@ sh "$root/scripts/setup.sh"
 # -fno-sanitize-recover=all, so every UBSan report aborts.
 CC=afl-clang-fast CXX=afl-clang-fast++ \
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSEQ_SANITIZE=ON >/dev/null
-cmake --build "$build" --target "$program" -j"$jobs"
+cmake --build "$build" --target "$program" seqc -j"$jobs"
+make_companions "$build/compiler/seqc" "$root" "$companions"
+target_args=$(target_args "$target" "$companions")
 
-mkdir -p "$build/logs" "$out"
+mkdir -p "$logs" "$out"
 work=$(mktemp -d "$build/run.XXXXXX")
 pids=""
 cleaner=""
@@ -71,15 +81,11 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# Seeds: the kept corpus, every example, every seqc case source and every
-# seqparse case input, as far as they are small enough to mutate.
-mkdir "$work/seeds"
-for f in "$root/fuzz/corpus/$program"/* "$root"/examples/*.seq "$root"/tests/e2e/cases/*/*.seq \
-         "$root"/tests/trace/cases/*/input; do
-    [ -f "$f" ] || continue
-    [ "$(wc -c < "$f")" -le 65536 ] || continue
-    name=$(printf '%s' "${f#"$root"/}" | tr '/' '_')
-    cp "$f" "$work/seeds/$name"
+# Seeds: the kept corpus and the target's own seeds, as far as they are
+# small enough to mutate.
+target_seeds "$target" "$build/compiler/seqc" "$root" "$work/seeds"
+for f in "$root/fuzz/corpus/$target"/*; do
+    [ -f "$f" ] && [ "$(wc -c < "$f")" -le 65536 ] && cp "$f" "$work/seeds/corpus_${f##*/}"
 done
 [ -n "$(ls "$work/seeds")" ] || { echo "no seed found" >&2; exit 1; }
 
@@ -93,7 +99,7 @@ export AFL_SKIP_CPUFREQ=1 AFL_NO_AFFINITY=1 AFL_NO_UI=1 AFL_AUTORESUME=1
 mkdir "$work/cmin"
 # shellcheck disable=SC2086
 if ( cd "$work/cmin" && afl-cmin -i "$work/seeds" -o "$work/corpus" -m none -t 2000 \
-         -- "$binary" $target_args ) > "$build/logs/cmin.log" 2>&1 \
+         -- "$binary" $target_args ) > "$logs/cmin.log" 2>&1 \
    && [ -n "$(ls "$work/corpus")" ]; then
     seeds=$work/corpus
 else
@@ -109,12 +115,12 @@ while [ "$i" -lt "$jobs" ]; do
     mkdir "$work/run$i"
     # shellcheck disable=SC2086
     ( cd "$work/run$i" && exec afl-fuzz -i "$seeds" -o "$out" $role "$name" \
-          -x "$root/fuzz/seq.dict" -m none -t 2000 -V "$seconds" \
-          -- "$binary" $target_args ) > "$build/logs/$name.log" 2>&1 &
+          -x "$(target_dict "$target" "$root")" -m none -t 2000 -V "$seconds" \
+          -- "$binary" $target_args ) > "$logs/$name.log" 2>&1 &
     pids="$pids $!"
     i=$((i + 1))
 done
-echo "fuzzing $program with $jobs instance(s) for $seconds s; logs in $build/logs, findings in $out"
+echo "fuzzing $target with $jobs instance(s) for $seconds s; logs in $logs, findings in $out"
 
 # seqc writes its output files into its working directory, under names that
 # the mutated sources choose: remove what is older than the last round.
@@ -147,4 +153,4 @@ done
 crashes=$(find "$out"/*/crashes -type f -name 'id:*' 2>/dev/null | wc -l)
 hangs=$(find "$out"/*/hangs -type f -name 'id:*' 2>/dev/null | wc -l)
 echo "crashes: $crashes, hangs: $hangs (in $out/*/crashes, $out/*/hangs)"
-[ "$status" -eq 0 ] || { echo "an afl-fuzz instance failed: see $build/logs" >&2; exit 1; }
+[ "$status" -eq 0 ] || { echo "an afl-fuzz instance failed: see $logs" >&2; exit 1; }

@@ -64,7 +64,7 @@ check 1 "seqdis: text.img:1: not an Intel HEX, S-record, .dat or .mif image
 
 # A word that no statement gives: a condition without an operation. The
 # other words are still disassembled.
-printf ':0400000010000000ec\n:0400040002400100b5\n' > foreign.hex
+printf ':0400000010000000ec\n:0400040002400100b5\n:00000001ff\n' > foreign.hex
 check 1 "seqdis: 1 word that no statement gives
 " bad_symbols.txt foreign.hex
 if ! grep -qx '// 0x0000: 00000010  no statement gives this word' out ||
