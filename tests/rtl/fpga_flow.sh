@@ -12,7 +12,8 @@
 # "filled", a program of gen_rtl_programs that fills the 1,024 words of the
 # initial configuration; or "core": seq_core alone in a 16-bit
 # configuration with 32 out bits, between registers as beside a block RAM
-# (fpga_core_top.v). Settings, through the environment: SEEDS (nextpnr's
+# (fpga_core_top.v); or a Verilog file (.v) of a module named after the
+# file, on its own. Settings, through the environment: SEEDS (nextpnr's
 # seeds, default 1), GENERIC=0 leaves out the generic synth, KEEP=1 keeps the
 # work folder. Prints, per design and seed, a line
 #   NAME seed N: L LUTs, F flip-flops, R block RAMs, M MHz
@@ -170,13 +171,18 @@ EOF
 }
 
 for design in "$@"; do
-    dir=$work/$(basename "$design" .seq)
+    dir=$work/$(basename "$design" | sed 's/\.[a-z]*$//')
     mkdir -p "$dir"
     case $design in
     core) (cd "$dir" && core_design) ;;
     filled)
         "$gen" filled 1 "$dir" 1024 || { failed=1; continue; }
         (cd "$dir" && system_design filled)
+        ;;
+    *.v)
+        file=$(absolute "$design")
+        top=$(basename "$design" .v)
+        (cd "$dir" && name=$top && synthesise "$top" "$name" "$file" && place_and_route)
         ;;
     *.seq)
         cp "$design" "$dir/prog.seq"
