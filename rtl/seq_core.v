@@ -1,3 +1,4 @@
+`default_nettype none
 // seq_core: the sequencer that runs seqc's microcode, one instruction per
 // clock cycle.
 //
@@ -312,7 +313,21 @@ module seq_core #(
     wire [IW-1:0] sp_less2 = sp_less[IW-1:0] - 1'b1;
     wire [WV-1:0] second = under[sp_less2];  // the entry under the top
     wire [WV-1:0] din = data_in & W_MASK;
-    wire [WV-1:0] pc_next = (pc + 1'b1) & W_MASK;
+    // pc+1 from two carry chains side by side, the upper half's taken where
+    // the lower half is all ones: a carry chain is among the slowest paths
+    // of the cycle, and two short ones take about half the time of one.
+    wire [WV-1:0] pc_plus1;
+    generate
+        if (WV >= 8) begin : split_increment
+            localparam integer LOW = WV / 2;
+            wire [LOW-1:0] low = pc[LOW-1:0] + 1'b1;
+            wire [WV-LOW-1:0] high = pc[WV-1:LOW] + 1'b1;
+            assign pc_plus1 = {&pc[LOW-1:0] ? high : pc[WV-1:LOW], low};
+        end else begin : increment
+            assign pc_plus1 = pc + 1'b1;
+        end
+    endgenerate
+    wire [WV-1:0] pc_next = pc_plus1 & W_MASK;
     wire [WV-1:0] creg_less = (creg - 1'b1) & W_MASK;
 
     wire reads_stack = src == SRC_STACK || cr_op == CR_OP_LOAD_STACK || st_op == ST_OP_POP;
@@ -327,11 +342,12 @@ module seq_core #(
     wire stays = waits && !(counts && creg_zero);
     wire counting = known && waits && counts && !creg_zero;
 
-    // What a register keeps is its own value masked to 0 under rst (where
-    // the register takes 0 anyway). Synthesis turns a choice between a
-    // register's own output and other values into a clock enable of the
-    // whole register, which place and route may move onto a global net, far
-    // slower than the choice in the logic; through the mask it sees none.
+    // What a register keeps, in the next values below, is its own value
+    // masked with !rst: under rst pc, CREG and sp take 0 anyway, and the top
+    // entry is not read. Synthesis turns a choice between a register's own
+    // output and other values into a clock enable of the whole register,
+    // which place and route may move onto a global net, far slower than the
+    // choice in the logic; through the mask it sees none.
     wire [WV-1:0] not_reset = {WV{!rst}};
     wire [WV-1:0] pc_held = pc & not_reset;
     wire [WV-1:0] creg_held = creg & not_reset;
@@ -472,3 +488,6 @@ module seq_core #(
         endcase
     endfunction
 endmodule
+
+// The files read after this one get the default back.
+`default_nettype wire
