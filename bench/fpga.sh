@@ -12,7 +12,8 @@
 #   bench/fpga.sh
 #
 # Settings, through the environment: SEEDS (default "1 2 3"), DESIGNS (of
-# tests/rtl/fpga_flow.sh; default: filled, core and both examples),
+# tests/rtl/fpga_flow.sh; default: filled, core and both examples), RTL_DIR
+# (the Verilog to measure, default this tree's rtl/, e.g. an earlier commit's),
 # BUILD_DIR (default build-bench; a Release build of seqc and seqsim is made
 # there unless it holds a build already), KEEP=1 keeps the work folders.
 set -eu
@@ -31,7 +32,7 @@ g++ -std=c++20 -O2 -I "$root/bench" -o "$work/gen_rtl_programs" "$root/tests/rtl
 designs=${DESIGNS:-filled core $root/examples/serial_tx.seq $root/examples/memtest.seq}
 # shellcheck disable=SC2086
 SEEDS=${SEEDS:-1 2 3} GENERIC=0 sh "$root/tests/rtl/fpga_flow.sh" "$build/compiler/seqc" "$build/sim/seqsim" \
-    "$work/gen_rtl_programs" "$root/rtl" "$root/bench/fpga_probe.v" $designs | tee "$work/runs.txt"
+    "$work/gen_rtl_programs" "${RTL_DIR:-$root/rtl}" "$root/bench/fpga_probe.v" $designs | tee "$work/runs.txt"
 
 # One row per design from the lines "NAME seed N: L LUTs, F flip-flops, R
 # block RAMs, M MHz": the counts of the first seed, the median, lowest and

@@ -1,9 +1,9 @@
 #!/bin/sh
-# The synthesis and place-and-route flow of rtl/README.md, run as written:
-# Yosys's synth_ice40 and nextpnr-ice40 for an iCE40 HX8K (ct256), then
-# icepack, and Yosys's generic synth. Each design must synthesise without a
-# warning in both and place and route; the figures of each run are printed,
-# never checked.
+# The synthesis and place-and-route flow of rtl/README.md, run as written
+# there (with a log file and a seed added): Yosys's synth_ice40 and
+# nextpnr-ice40 for an iCE40 HX8K (ct256), then icepack, and Yosys's generic
+# synth. Each design must synthesise without a warning in both and place and
+# route; the figures of each run are printed, never checked.
 #
 #   fpga_flow.sh SEQC SEQSIM GEN RTL_DIR DESIGN...
 #
@@ -117,7 +117,7 @@ synthesise() {
         > yosys.out 2>&1 || { echo "$name: synth_ice40 failed:"; cat yosys.out; return 1; }
     check_log "${top}_yosys.log" "$name" || return 1
     [ "${GENERIC:-1}" = 0 ] && return 0
-    yosys -q -l "${top}_synth.log" -p "read_verilog -defer $*; synth -top $top" \
+    yosys -q -l "${top}_synth.log" -p "read_verilog -defer $*; synth -top $top; write_verilog ${top}_netlist.v" \
         > yosys.out 2>&1 || { echo "$name: synth failed:"; cat yosys.out; return 1; }
     check_log "${top}_synth.log" "$name (generic synth)"
 }
