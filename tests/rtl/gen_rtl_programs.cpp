@@ -556,7 +556,8 @@ bool write_filled(const std::filesystem::path &dir, unsigned words)
 {
     write_program("filled", Shape{false, false, 1}, 24);
     if (prog.address > static_cast<int>(words)) {
-        std::fprintf(stderr, "gen_rtl_programs: the program needs %d words, more than %u\n", prog.address, words);
+        std::fprintf(stderr, "gen_rtl_programs: the program needs %d words, more than %u\n", prog.address,
+                     words);
         return false;
     }
     prog.text += "// never run: the rest of the RAM\n";
