@@ -276,27 +276,11 @@ module seq_core #(
             // value tests are not read.
             wire unused_bits = &{1'b0, f_branch, br};
         end else begin : branch_compare
-            wire inverted = BR_NEGATE != 0 && (f_branch & BR_NEGATE) == BR_NEGATE;
-            wire [31:0] br_rest = inverted ? f_branch & ~BR_NEGATE : f_branch;
-            reg test;
-            reg matched;
-            integer n;
-            always @* begin
-                matched = 1'b1;
-                test = 1'b1;
-                if (br_rest == BR_DEFAULT_PASS) test = 1'b1;
-                else if (br_rest == BR_CREG_ZERO) test = creg_zero;
-                else begin
-                    matched = 1'b0;
-                    for (n = 31; n >= 0; n = n - 1)
-                        if (br_rest == (branch_code(n) & B_MASK)) begin
-                            matched = 1'b1;
-                            test = br[n];
-                        end
-                end
-            end
-            assign pass = test != inverted;
-            assign br_known = matched;
+            // A wider field: the same decoding, of the field in the word.
+            wire signed [31:0] tests = branch_test(f_branch);
+            wire test = tests == TEST_ALWAYS ? 1'b1 : tests == TEST_CREG_ZERO ? creg_zero : br[tests[4:0]];
+            assign pass = test != branch_inverted(f_branch);
+            assign br_known = tests != TEST_UNKNOWN;
         end
     endgenerate
 
