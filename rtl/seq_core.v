@@ -1,3 +1,4 @@
+`default_nettype none
 // seq_core: the sequencer that runs seqc's microcode, one instruction per
 // clock cycle.
 //
@@ -154,7 +155,8 @@ module seq_core #(
     // Clamped as checked above, so that a wrong depth builds no huge stack first.
     localparam integer DEPTH = clamp(STACK_DEPTH, 1, 65536);
     localparam integer SPW = $clog2(DEPTH + 1);  // sp counts 0 to DEPTH
-    localparam integer IW = DEPTH < 2 ? 1 : $clog2(DEPTH);  // a stack index
+    localparam integer UNDER = DEPTH < 2 ? 1 : DEPTH - 1;  // the entries under the top
+    localparam integer IW = UNDER < 2 ? 1 : $clog2(UNDER);  // an index of those
 
     localparam integer A = clamp(OPCODE_ADDGEN_WIDTH, 0, 32);
     localparam integer B = clamp(OPCODE_BRANCH_WIDTH, 0, 32);
@@ -199,6 +201,8 @@ module seq_core #(
     localparam [31:0] BR_DEFAULT_PASS = OPCODE_BRANCH_DEFAULT_PASS & B_MASK;
     localparam [31:0] BR_CREG_ZERO = OPCODE_BRANCH_CREG_ZERO & B_MASK;
     localparam [31:0] BR_NEGATE = OPCODE_BRANCH_NEGATE & B_MASK;
+
+    genvar v;
 
     // What the decoded fields select.
     localparam [1:0] SRC_CONTINUE = 2'd0, SRC_DATA = 2'd1, SRC_STACK = 2'd2, SRC_EDATA = 2'd3;
@@ -279,44 +283,100 @@ module seq_core #(
 
     // branch: the negate bits, and in the rest the unconditional code, the
     // CREG test or a branch input (the lowest numbered of those that share
-    // the code).
-    wire inverted = BR_NEGATE != 0 && (f_branch & BR_NEGATE) == BR_NEGATE;
-    wire [31:0] br_rest = inverted ? f_branch & ~BR_NEGATE : f_branch;
-    reg test;
-    reg br_known;
-    integer n;
-    always @* begin
-        br_known = 1'b1;
-        test = 1'b1;
-        if (br_rest == BR_DEFAULT_PASS) test = 1'b1;
-        else if (br_rest == BR_CREG_ZERO) test = creg == 0;
-        else begin
-            br_known = 1'b0;
-            for (n = 31; n >= 0; n = n - 1)
-                if (br_rest == (branch_code(n) & B_MASK)) begin
-                    br_known = 1'b1;
-                    test = br[n];
+    // the code). The word comes last in the cycle (a RAM's read comes out
+    // after the edge, while br, CREG and the rest are ready), so for a field
+    // of up to BR_TABLE_BITS bits the outcome of every value the field can
+    // hold is worked out from br and CREG alone, and the field only picks
+    // one of them.
+    localparam integer BR_TABLE_BITS = 6;
+    localparam integer TEST_UNKNOWN = -1, TEST_ALWAYS = 32, TEST_CREG_ZERO = 33;
+    wire creg_zero = creg == 0;
+    wire pass;
+    wire br_known;
+    generate
+        if (B <= BR_TABLE_BITS) begin : branch_table
+            localparam integer BT = B < 1 ? 1 : B;
+            wire [(1 << BT)-1:0] passes;  // passes[v]: the outcome for the value v
+            wire [(1 << BT)-1:0] decodes;  // decodes[v]: v matches a code
+            for (v = 0; v < (1 << BT); v = v + 1) begin : value
+                localparam integer TESTS = branch_test(v);
+                localparam [0:0] INVERTED = branch_inverted(v);
+                if (TESTS == TEST_CREG_ZERO) begin : on_creg
+                    assign passes[v] = creg_zero != INVERTED;
+                end else if (TESTS >= 0 && TESTS < 32) begin : on_input
+                    assign passes[v] = br[TESTS] != INVERTED;
+                end else begin : constant
+                    assign passes[v] = !INVERTED;
                 end
+                assign decodes[v] = TESTS != TEST_UNKNOWN;
+            end
+            assign pass = passes[f_branch[BT-1:0]];
+            assign br_known = decodes[f_branch[BT-1:0]];
+            // Above the field's bits f_branch is 0, and the inputs that no
+            // value tests are not read.
+            wire unused_bits = &{1'b0, f_branch, br};
+        end else begin : branch_compare
+            // A wider field: the same decoding, of the field in the word.
+            wire signed [31:0] tests = branch_test(f_branch);
+            wire test = tests == TEST_ALWAYS ? 1'b1 : tests == TEST_CREG_ZERO ? creg_zero : br[tests[4:0]];
+            assign pass = test != branch_inverted(f_branch);
+            assign br_known = tests != TEST_UNKNOWN;
         end
-    end
-    wire pass = test != inverted;
+    endgenerate
 
     // ---- one cycle ----
 
-    reg [WV-1:0] stack[0:DEPTH-1];
+    // The stack: the top entry in a register of its own, so that it is there
+    // right after the edge, and the entries under it in an array; a push
+    // moves the top into the array, a pop the entry under it into the top.
+    reg [WV-1:0] top;
+    reg [WV-1:0] under[0:UNDER-1];
     wire empty = sp == 0;
     wire full = sp == DEPTH[SPW-1:0];
-    wire [SPW-1:0] below_sp = sp - 1'b1;
-    wire [WV-1:0] top = stack[below_sp[IW-1:0]];
+    wire [SPW-1:0] sp_less = sp - 1'b1;
+    wire [IW-1:0] sp_less2 = sp_less[IW-1:0] - 1'b1;
+    wire [WV-1:0] second = under[sp_less2];  // the entry under the top
     wire [WV-1:0] din = data_in & W_MASK;
-    wire [WV-1:0] pc_next = (pc + 1'b1) & W_MASK;
+    // pc+1 from two carry chains side by side, the upper half's taken where
+    // the lower half is all ones: a carry chain is among the slowest paths
+    // of the cycle, and two short ones take about half the time of one.
+    wire [WV-1:0] pc_plus1;
+    generate
+        if (WV >= 8) begin : split_increment
+            localparam integer LOW = WV / 2;
+            wire [LOW-1:0] low = pc[LOW-1:0] + 1'b1;
+            wire [WV-LOW-1:0] high = pc[WV-1:LOW] + 1'b1;
+            assign pc_plus1 = {&pc[LOW-1:0] ? high : pc[WV-1:LOW], low};
+        end else begin : increment
+            assign pc_plus1 = pc + 1'b1;
+        end
+    endgenerate
+    wire [WV-1:0] pc_next = pc_plus1 & W_MASK;
     wire [WV-1:0] creg_less = (creg - 1'b1) & W_MASK;
 
     wire reads_stack = src == SRC_STACK || cr_op == CR_OP_LOAD_STACK || st_op == ST_OP_POP;
     wire pushes = st_op != ST_OP_NOP && st_op != ST_OP_POP;
+    wire pops = st_op == ST_OP_POP;
     wire known = src_known && cr_known && st_known && br_known;
-    assign fault = !known || pass && (reads_stack && empty || pushes && full);
-    wire run = !fault && pass;  // the CREG and stack operations run
+    wire stack_fault = reads_stack && empty || pushes && full;
+    assign fault = !known || pass && stack_fault;
+    // Where the condition passes, the operations run unless the word faults.
+    wire runs = known && !stack_fault;
+    // Where it fails, a wait goes on; one that counts down, while CREG is not 0.
+    wire stays = waits && !(counts && creg_zero);
+    wire counting = known && waits && counts && !creg_zero;
+
+    // What a register keeps, in the next values below, is its own value
+    // masked with !rst: under rst pc, CREG and sp take 0 anyway, and the top
+    // entry is not read. Synthesis turns a choice between a register's own
+    // output and other values into a clock enable of the whole register,
+    // which place and route may move onto a global net, far slower than the
+    // choice in the logic; through the mask it sees none.
+    wire [WV-1:0] not_reset = {WV{!rst}};
+    wire [WV-1:0] pc_held = pc & not_reset;
+    wire [WV-1:0] creg_held = creg & not_reset;
+    wire [WV-1:0] top_held = top & not_reset;
+    wire [SPW-1:0] sp_held = sp & {SPW{!rst}};
 
     reg [WV-1:0] target;  // the next pc where the condition passes
     always @* begin
@@ -328,25 +388,15 @@ module seq_core #(
         endcase
     end
 
-    // The next pc; a wait that counts down goes on while CREG is not 0.
-    wire counting = waits && counts && creg != 0;
-    wire [WV-1:0] pc_after = fault ? pc : pass ? target : waits && !(counts && creg == 0) ? pc : pc_next;
-    assign iaddr = rst ? {WV{1'b0}} : pc_after;
-
-    reg [WV-1:0] creg_after;
+    reg [WV-1:0] creg_loaded;  // CREG after its operation
     always @* begin
-        creg_after = creg;
-        if (run) begin
-            case (cr_op)
-                CR_OP_DEC: creg_after = creg_less;
-                CR_OP_LOAD_DATA: creg_after = op_data;
-                CR_OP_LOAD_EDATA: creg_after = din;
-                CR_OP_LOAD_STACK: creg_after = top;
-                default: creg_after = creg;
-            endcase
-        end else if (!fault && !pass && counting) begin
-            creg_after = creg_less;
-        end
+        case (cr_op)
+            CR_OP_DEC: creg_loaded = creg_less;
+            CR_OP_LOAD_DATA: creg_loaded = op_data;
+            CR_OP_LOAD_EDATA: creg_loaded = din;
+            CR_OP_LOAD_STACK: creg_loaded = top;
+            default: creg_loaded = creg_held;
+        endcase
     end
 
     reg [WV-1:0] pushed;  // the value a push puts on the stack
@@ -359,22 +409,40 @@ module seq_core #(
         endcase
     end
 
-    always @(posedge clk) begin
-        if (rst) begin
-            pc <= {WV{1'b0}};
-            creg <= {WV{1'b0}};
-            sp <= {SPW{1'b0}};
-        end else begin
-            pc <= pc_after;
-            creg <= creg_after;
-            if (run && pushes) sp <= sp + 1'b1;
-            else if (run && st_op == ST_OP_POP) sp <= below_sp;
-        end
-    end
+    // ---- the next state ----
+    //
+    // Every register's next value is worked out for either outcome of the
+    // condition, and the outcome picks one: the branch field and the inputs
+    // come last, and the choice they make is the last one.
 
-    // The entries need no reset: only those below sp are ever read.
-    always @(posedge clk)
-        if (!rst && run && pushes) stack[sp[IW-1:0]] <= pushed;
+    // pc: it is also the address the RAM reads on the same edge.
+    wire [WV-1:0] pc_passed = runs ? target : pc_held;
+    wire [WV-1:0] pc_failed = known && !stays ? pc_next : pc_held;
+    assign iaddr = rst ? {WV{1'b0}} : pass ? pc_passed : pc_failed;
+
+    wire [WV-1:0] creg_passed = runs ? creg_loaded : creg_held;
+    wire [WV-1:0] creg_failed = counting ? creg_less : creg_held;
+    wire [WV-1:0] creg_after = rst ? {WV{1'b0}} : pass ? creg_passed : creg_failed;
+
+    wire [SPW-1:0] sp_passed = runs && pushes ? sp + 1'b1 : runs && pops ? sp_less : sp_held;
+    wire [SPW-1:0] sp_after = rst ? {SPW{1'b0}} : pass ? sp_passed : sp_held;
+
+    wire [WV-1:0] top_passed = runs && pushes ? pushed : runs && pops ? second : top_held;
+    wire [WV-1:0] top_after = pass ? top_passed : top_held;
+
+    always @(posedge clk) pc <= iaddr;
+
+    always @(posedge clk) creg <= creg_after;
+
+    always @(posedge clk) sp <= sp_after;
+
+    // The entries under the top need no reset: only those below sp are
+    // ever read. Below a full stack, the slot above them takes the top on
+    // every edge: a push needs it there, and otherwise it is unread.
+    always @(posedge clk) begin
+        top <= top_after;
+        if (!empty && !full) under[sp_less[IW-1:0]] <= top;
+    end
 
     // ---- constant helpers ----
 
@@ -385,6 +453,26 @@ module seq_core #(
     // The lowest N bits set, N from 0 to 32.
     function [31:0] low_bits(input integer width);
         low_bits = width >= 32 ? 32'hffffffff : (32'd1 << width) - 32'd1;
+    endfunction
+
+    // Whether the branch-field value holds the negate bits.
+    function branch_inverted(input [31:0] value);
+        branch_inverted = BR_NEGATE != 0 && (value & BR_NEGATE) == BR_NEGATE;
+    endfunction
+
+    // What the branch-field value tests: TEST_ALWAYS, TEST_CREG_ZERO, the
+    // number of a branch input, or TEST_UNKNOWN where it matches no code.
+    function integer branch_test(input [31:0] value);
+        reg [31:0] rest;
+        integer n;
+        begin
+            rest = branch_inverted(value) ? value & ~BR_NEGATE : value;
+            branch_test = TEST_UNKNOWN;
+            for (n = 31; n >= 0; n = n - 1)
+                if (rest == (branch_code(n) & B_MASK)) branch_test = n;
+            if (rest == BR_CREG_ZERO) branch_test = TEST_CREG_ZERO;
+            if (rest == BR_DEFAULT_PASS) branch_test = TEST_ALWAYS;
+        end
     endfunction
 
     function [31:0] branch_code(input integer input_number);
@@ -424,3 +512,6 @@ module seq_core #(
         endcase
     endfunction
 endmodule
+
+// The files read after this one get the default back.
+`default_nettype wire

@@ -5,6 +5,10 @@
 //   gen_rtl_programs endless SEED DIR CYCLES [GAP]
 //       one program in DIR that neither halts nor faults (for the benchmark),
 //       its inputs changing every 1 to GAP cycles (default 12, as the others)
+//   gen_rtl_programs filled SEED DIR WORDS
+//       DIR/prog.seq: an endless program in the initial configuration and
+//       statements of every form after it, WORDS instructions in all (for
+//       synthesis, which keeps only the logic that some word needs)
 //   gen_rtl_programs inputs SEED CYCLES NAME...
 //       an inputs file on standard output that toggles the named branch inputs
 //
@@ -374,7 +378,9 @@ void size_images()
 // ---- whole programs ----
 
 struct Shape {
-    bool may_halt = true; // some programs end in a halt or an overflow
+    bool may_halt = true;  // some programs end in a halt or an overflow
+    bool configure = true; // some programs change widths and codes
+    unsigned org_gap = 20; // the small subroutines start 0 to org_gap - 1 words after the rest
 };
 
 // The main loop, two levels of subroutines and, at an ORG address, the small
@@ -385,7 +391,7 @@ std::vector<int> write_program(const std::string &name, Shape shape, unsigned ma
     prog = Program();
     prog.text = "// generated: cross-check of seqsim and the Verilog core\n";
     prog.text += "__top_module_name = " + name + ";\n";
-    if (rng.chance(40)) {
+    if (shape.configure && rng.chance(40)) {
         change_widths();
         change_codes();
     }
@@ -425,7 +431,7 @@ std::vector<int> write_program(const std::string &name, Shape shape, unsigned ma
     for (const std::string &leaf : leaves)
         subroutine(leaf, {});
 
-    int base = prog.address + static_cast<int>(rng.below(20));
+    int base = prog.address + static_cast<int>(rng.below(shape.org_gap));
     prog.text += "ORG: " + std::to_string(base) + ";\n";
     prog.address = base;
     std::vector<int> pads;
@@ -511,10 +517,61 @@ int write_one(const std::filesystem::path &dir, const std::string &name, Shape s
     return std::fclose(f) == 0 ? 0 : 1;
 }
 
+// ---- a program that fills the instruction RAM ----
+
+// A number of the data field's width.
+std::string data_value()
+{
+    return std::to_string(rng.below(1u << target.system_width));
+}
+
+// One statement of any form, in any field combination, for the addresses
+// that the running program leaves free: never run, but there for synthesis,
+// which takes every bit of the word that no instruction sets as a constant.
+void filler_statement()
+{
+    switch (rng.below(16)) {
+    case 0: emit(""); break;
+    case 1: emit(test() + " goto " + data_value()); break;
+    case 2: emit(test() + " gosub " + data_value()); break;
+    case 3: emit("load " + data_value()); break;
+    case 4: emit("push " + data_value()); break;
+    case 5: emit(test() + " else wait"); break;
+    case 6: emit(test() + " goto " + data_value() + " else wait while CREG"); break;
+    case 7: emit("if (CREG != 0) loop " + data_value()); break;
+    case 8: emit("if (CREG == 0) goto " + data_value()); break;
+    case 9: emit(test() + " return"); break;
+    case 10: emit(rng.chance(50) ? "push CREG" : "push ADDRESS"); break;
+    case 11: emit(rng.chance(50) ? "pop to CREG" : "pop"); break;
+    case 12: emit(rng.chance(50) ? "load DATA_IN" : "push DATA_IN"); break;
+    case 13: emit(rng.chance(50) ? "goto DATA_IN" : test() + " gosub DATA_IN"); break;
+    case 14: emit(test() + " load stack"); break;
+    default: emit(test() + " dec"); break;
+    }
+}
+
+// An endless program in the initial configuration, followed by statements of
+// every form up to WORDS instructions in all.
+bool write_filled(const std::filesystem::path &dir, unsigned words)
+{
+    write_program("filled", Shape{false, false, 1}, 24);
+    if (prog.address > static_cast<int>(words)) {
+        std::fprintf(stderr, "gen_rtl_programs: the program needs %d words, more than %u\n", prog.address,
+                     words);
+        return false;
+    }
+    prog.text += "// never run: the rest of the RAM\n";
+    while (prog.address < static_cast<int>(words))
+        filler_statement();
+    std::filesystem::create_directories(dir);
+    return write_file(dir / "prog.seq", prog.text);
+}
+
 int usage()
 {
     std::fprintf(stderr, "usage: gen_rtl_programs programs SEED COUNT DIR CYCLES\n"
                          "       gen_rtl_programs endless SEED DIR CYCLES [GAP]\n"
+                         "       gen_rtl_programs filled SEED DIR WORDS\n"
                          "       gen_rtl_programs inputs SEED CYCLES NAME...\n");
     return 2;
 }
@@ -542,6 +599,10 @@ int main(int argc, char **argv)
         int gap = argc == 6 ? std::atoi(argv[5]) : 12;
         return write_one(argv[3], "endless", Shape{false}, 24, std::atoi(argv[4]),
                          static_cast<unsigned>(gap < 1 ? 1 : gap));
+    }
+    if (mode == "filled" && argc == 5) {
+        rng = Rng(std::strtoull(argv[2], nullptr, 10));
+        return write_filled(argv[3], static_cast<unsigned>(std::atoi(argv[4]))) ? 0 : 1;
     }
     if (mode == "inputs" && argc >= 5) {
         rng = Rng(std::strtoull(argv[2], nullptr, 10));
