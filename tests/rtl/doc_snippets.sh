@@ -4,7 +4,8 @@
 # pages that hold an instance (#( ), each put into a small module that
 # declares the signals it connects (clk, rst, branch_inputs, data_in, pc,
 # word, out, creg, sp, iaddr, unless the snippet declares them), with a core
-# of its own beside a snippet that holds only instr_ram. Each must compile
+# of its own beside a snippet that holds only instr_ram; a snippet that is a
+# whole module is compiled as the top of its own. Each must compile
 # under Icarus Verilog without a message and, on the program blink in the
 # default configuration (its blink_params.vh and .dat files), run as seqsim
 # does: cycle, pc, out, creg and stack depth for 40 cycles.
@@ -116,10 +117,26 @@ TAIL
     } > top.v
 }
 
+# A snippet that is a whole module (a design's top) is compiled as the top,
+# beside the program's parameter file and .dat files, without a message.
+check_module() {
+    top=$(sed -n 's/^[[:space:]]*module[[:space:]]*\([A-Za-z_][A-Za-z0-9_]*\).*/\1/p' snippet.v | head -1)
+    if ! iverilog -g2005 -I . -s "$top" -o top.vvp snippet.v "$rtl/seq_system.v" "$rtl/seq_core.v" \
+        "$rtl/instr_ram.v" > iverilog.out 2>&1 || [ -s iverilog.out ]; then
+        echo "$place: the module does not compile without a message:"
+        cat iverilog.out snippet.v
+        return 1
+    fi
+}
+
 # Compile and run snippet $1 in the work folder.
 check_snippet() {
     place=$(head -1 "$1" | sed 's|^// ||')
     cp "$1" snippet.v
+    if grep -q '^[[:space:]]*module[[:space:]]' snippet.v; then
+        check_module
+        return
+    fi
     wrap snippet.v || return 1
     if ! iverilog -g2005 -I . -o top.vvp top.v "$rtl/seq_system.v" "$rtl/seq_core.v" "$rtl/instr_ram.v" \
         > iverilog.out 2>&1 || [ -s iverilog.out ]; then
