@@ -2,11 +2,18 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 #include "driver/symtab.h"
 
 int yyparse(); // one pass over all input files; 0 accepted, 1 syntax error, 2 stack overflow
 
 extern std::string project_name; // name given to __top_module_name; empty while unset
+
+// Below the error line of a syntax error: "note: unexpected 'goto'; expected
+// ',' or a number" (UNEXPECTED and the items in the language's own words,
+// the EXPECTED tokens in the grammar's order; the same words once; with more
+// than 6 items only "note: unexpected 'goto'").
+void note_syntax_error(const std::string &unexpected, const std::vector<std::string> &expected);
 
 // ---- constant expressions (both passes) ----
 int32_t expr_add(int32_t a, int32_t b);
@@ -55,4 +62,8 @@ void op_return();
 void else_wait();
 void else_wait_while_creg();
 void emit_statement(); // the finished statement's instruction
-void org_compile();    // ORG: 16; in the compile pass: the address the preprocessor pass found
+// Once the compile pass has read all input: the warnings about the program
+// as the sequencer runs it (where it starts, jumps to addresses that hold no
+// instruction).
+void check_program_as_run();
+void org_compile(); // ORG: 16; in the compile pass: the address the preprocessor pass found

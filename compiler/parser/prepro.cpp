@@ -84,7 +84,7 @@ void check_word_layout()
 // Where each label was last defined, by its place in symtab.
 struct Definition {
     const char *file;
-    int line;
+    int64_t line;
 };
 std::vector<Definition> label_definitions(SYMTAB_SIZE);
 

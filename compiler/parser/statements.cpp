@@ -321,3 +321,7 @@ void emit_statement()
     code_address = expr_add(code_address, 1);
     clear_the_code(the_code);
 }
+
+void check_program_as_run()
+{
+}

@@ -25,8 +25,8 @@ const char *const COMPILE_MESSAGE = "\n  Starting Compile\n";
 struct Tok {
     int code;
     std::string value; // the number, or the symbol's name; empty otherwise
-    int line;
-    int col;
+    int64_t line;
+    int64_t col;
     std::string text; // linebuf
 };
 
