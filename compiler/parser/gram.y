@@ -278,27 +278,27 @@ push_state:
     ;
 
 goto_state:
-      GOTO DATA_IN                           { op_goto(Target::data_in, 0); }
-    | GOTO STACK                             { op_goto(Target::stack, 0); }
-    | GOTO expression                        { op_goto(Target::value, $2); }
+      GOTO DATA_IN                           { op_goto(Operand::data_in, 0); }
+    | GOTO STACK                             { op_goto(Operand::stack, 0); }
+    | GOTO expression                        { op_goto(Operand::value, $2); }
     ;
 
 gosub_state:
-      GOSUB DATA_IN                          { op_gosub(Target::data_in, 0); }
-    | GOSUB STACK                            { op_gosub(Target::stack, 0); }
-    | GOSUB expression                       { op_gosub(Target::value, $2); }
+      GOSUB DATA_IN                          { op_gosub(Operand::data_in, 0); }
+    | GOSUB STACK                            { op_gosub(Operand::stack, 0); }
+    | GOSUB expression                       { op_gosub(Operand::value, $2); }
     ;
 
 loop_state:
-      LOOP DATA_IN                           { op_loop(Target::data_in, 0); }
-    | LOOP STACK                             { op_loop(Target::stack, 0); }
-    | LOOP expression                        { op_loop(Target::value, $2); }
+      LOOP DATA_IN                           { op_loop(Operand::data_in, 0); }
+    | LOOP STACK                             { op_loop(Operand::stack, 0); }
+    | LOOP expression                        { op_loop(Operand::value, $2); }
     ;
 
 load_state:
-      LOAD DATA_IN                           { op_load(Target::data_in, 0); }
-    | LOAD STACK                             { op_load(Target::stack, 0); }
-    | LOAD expression                        { op_load(Target::value, $2); }
+      LOAD DATA_IN                           { op_load(Operand::data_in, 0); }
+    | LOAD STACK                             { op_load(Operand::stack, 0); }
+    | LOAD expression                        { op_load(Operand::value, $2); }
     ;
 
 /* ---------------------------------------------------------- conditions */
