@@ -10,8 +10,8 @@
 }
 
 %{
-#include <iterator>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "driver/errors.h"
@@ -362,31 +362,31 @@ static std::string symbol_words(int kind)
  * itself then goes on as always: its reductions run, their messages come,
  * and the error follows.
  */
-static std::vector<int> explored; /* the states pushed by the exploration */
+/* The parser's action for the token of grammar symbol KIND in STATE: > 0
+ * shift to that state, < 0 reduce by rule -action, 0 error. */
+static int action_of(int state, int kind)
+{
+    int i = yypact[state];
+    if (yypact_value_is_default(i) || (i += kind) < 0 || YYLAST < i || yycheck[i] != kind)
+        return -yydefact[state];
+    return yytable_value_is_error(yytable[i]) ? 0 : yytable[i];
+}
+
+static std::vector<int> explored; /* the states the exploration pushed */
 
 /* Whether the token of grammar symbol KIND would be shifted from the stack
  * BOTTOM..TOP after the reductions it causes. */
-template <typename State> static bool would_shift(const State *bottom, const State *top, int kind)
+static bool would_shift(const yy_state_t *bottom, const yy_state_t *top, int kind)
 {
     if (kind == YYSYMBOL_YYUNDEF)
         return false;
     explored.clear();
     for (;;) {
-        const int state = explored.empty() ? *top : explored.back();
-        int rule, i = yypact[state];
-        if (yypact_value_is_default(i) || (i += kind) < 0 || YYLAST < i || yycheck[i] != kind) {
-            rule = yydefact[state];
-            if (rule == 0)
-                return false;
-        } else {
-            const int action = yytable[i];
-            if (yytable_value_is_error(action))
-                return false;
-            if (action > 0)
-                return true;
-            rule = -action;
-        }
+        const int action = action_of(explored.empty() ? *top : explored.back(), kind);
+        if (action >= 0)
+            return action > 0;
         /* Reduce: pop the rule's states, the pushed ones first, then go to. */
+        const int rule = -action;
         int length = yyr2[rule];
         for (; length > 0 && !explored.empty(); --length)
             explored.pop_back();
@@ -402,16 +402,26 @@ template <typename State> static bool would_shift(const State *bottom, const Sta
 static bool refused_ahead = false;              /* the token just read will be refused */
 static std::vector<std::string> expected_items; /* what its place would have taken */
 
+/* The token just read will be refused: what its place would have taken. */
+[[gnu::cold, gnu::noinline]] static void note_refusal(const yy_state_t *bottom, const yy_state_t *top)
+{
+    refused_ahead = true;
+    expected_items.clear();
+    for (int k = 0; k < YYNTOKENS; ++k)
+        if (k != YYSYMBOL_YYerror && would_shift(bottom, top, k))
+            expected_items.push_back(symbol_words(k));
+}
+
 template <typename State> static int next_token(const State *bottom, const State *top)
 {
+    static_assert(std::is_same_v<State, yy_state_t>);
     const int code = (yylex)();
-    if (!would_shift(bottom, top, YYTRANSLATE(code))) {
-        refused_ahead = true;
-        expected_items.clear();
-        for (int kind = 0; kind < YYNTOKENS; ++kind)
-            if (kind != YYSYMBOL_YYerror && would_shift(bottom, top, kind))
-                expected_items.push_back(symbol_words(kind));
-    }
+    const int kind = YYTRANSLATE(code);
+    /* Most tokens are shifted, or refused, right where they are read; only
+     * one that reduces first needs the exploration. */
+    const int action = action_of(*top, kind);
+    if (action == 0 || (action < 0 && !would_shift(bottom, top, kind))) [[unlikely]]
+        note_refusal(bottom, top);
     return code;
 }
 

@@ -4,6 +4,7 @@
 // jump is an instruction whose next address the sequencer takes from the data
 // field, whatever its statement said once its codes were cut to their fields.
 #include <cstdint>
+#include <deque>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -65,15 +66,31 @@ struct Place {
     int64_t line;
 };
 
-// A jump whose target held no instruction when the jump was written.
+// A jump whose target held no instruction when the jump was written: 16
+// bytes, for a program that may hold millions of them.
 struct PendingJump {
-    Place where;
+    int64_t line;
+    uint32_t file; // its place in jump_files
     uint32_t target;
 };
 
 std::optional<Place> first_instruction; // where the first instruction written stands
-std::vector<PendingJump> pending_jumps; // in the order the jumps were written
-std::optional<DecodeConfig> decoding;   // how the sequencer reads the words of this run
+std::deque<PendingJump> pending_jumps;  // in the order the jumps were written
+std::vector<const char *> jump_files;   // the input files of the pending jumps, in order
+
+uint32_t jump_file(const char *file)
+{
+    if (jump_files.empty() || jump_files.back() != file)
+        jump_files.push_back(file);
+    return static_cast<uint32_t>(jump_files.size() - 1);
+}
+std::optional<DecodeConfig> decoding; // how the sequencer reads the words of this run
+
+// Where the sequencer takes its next address from depends on the addgen field
+// alone: each value of a field of up to 16 bits is decoded once, as a word
+// that holds only that field.
+constexpr int remembered_addgen_bits = 16;
+std::vector<int8_t> source_by_addgen; // NextPc by addgen value; -1 not decoded yet
 
 // The sequencer's reading of a word with the configuration the preprocessor
 // pass left: the widths and codes, __dataout_bits, the codes of BR0 to BR31.
@@ -115,6 +132,21 @@ DecodeConfig decoding_of_this_run()
     return decode_config(t, config(Cfg::dataout_bits), inputs);
 }
 
+// Whether the sequencer jumps to the data field with WORD (when its test passes).
+bool jumps_to_data(uint64_t word)
+{
+    const int width = decoding->addgen_width;
+    if (width > remembered_addgen_bits)
+        return decode_word(*decoding, word).source == NextPc::data;
+    if (source_by_addgen.empty())
+        source_by_addgen.assign(size_t{1} << width, -1);
+    const uint64_t addgen = word & ((uint64_t{1} << width) - 1);
+    int8_t &source = source_by_addgen[addgen];
+    if (source < 0)
+        source = static_cast<int8_t>(decode_word(*decoding, addgen).source);
+    return source == static_cast<int8_t>(NextPc::data);
+}
+
 } // namespace
 
 bool program_take_address(int32_t address)
@@ -129,9 +161,13 @@ void program_note_instruction(const CodeRecord &code)
         first_instruction = here;
         decoding = decoding_of_this_run(); // the configuration is final in the compile pass
     }
-    const Decoded d = decode_word(*decoding, pack_word(code));
-    if (d.source == NextPc::data && !used_addresses.holds(d.op_data)) [[unlikely]]
-        pending_jumps.push_back(PendingJump{here, d.op_data});
+    const uint64_t word = pack_word(code);
+    if (!jumps_to_data(word))
+        return;
+    // The W bits at the data field's place, where the sequencer reads op_data.
+    const uint32_t target = static_cast<uint32_t>((word >> decoding->first_data) & decoding->address_mask);
+    if (!used_addresses.holds(target)) [[unlikely]]
+        pending_jumps.push_back(PendingJump{here.line, jump_file(here.file), target});
 }
 
 void check_program_as_run()
@@ -141,7 +177,7 @@ void check_program_as_run()
                      "the sequencer starts at 0x0, which holds no instruction");
     for (const PendingJump &j : pending_jumps)
         if (!used_addresses.holds(j.target) && diag_count_warning())
-            diag_warning_line(j.where.file, j.where.line,
+            diag_warning_line(jump_files[j.file], j.line,
                               "the jump target " + address_text(static_cast<int32_t>(j.target)) +
                                   " holds no instruction");
 }
