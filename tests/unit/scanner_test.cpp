@@ -135,6 +135,8 @@ protected:
         testing::internal::CaptureStdout();
         if (yywrap() == 0) {
             scanner_restart();
+            if (first_line != 0)
+                lineno = first_line;
             while (toks.size() < limit) {
                 int code = yylex();
                 if (code == 0)
@@ -153,7 +155,8 @@ protected:
 
     std::vector<Tok> pass_text(Mode mode, const std::string &text) { return pass(mode, {write_file(text)}); }
 
-    std::string out; // stdout of the last pass
+    std::string out;        // stdout of the last pass
+    int64_t first_line = 0; // where the line count of a pass's first file starts, if not 1
 
 private:
     std::vector<std::string> paths_;
@@ -665,6 +668,28 @@ TEST_F(ScannerTest, NameTokensFollowTheSymbolType)
               "PLABEL:__system_width ':' PLABEL:BR0 ':'");
 }
 
+// Line numbers beyond 32 bits, as in a file of 2^31 lines and more: the
+// count goes on, and reports and the error line show it. (Reading such a
+// file takes minutes; the count starts near the edge instead.)
+TEST_F(ScannerTest, LineNumbersBeyond32Bits)
+{
+    first_line = (int64_t{1} << 31) - 1;
+    const std::vector<Tok> toks = pass_text(COMPILE, "x\n\n y\n");
+    ASSERT_EQ(describe(toks), "NAME:x NAME:y");
+    EXPECT_EQ(toks[1].line, 2147483647);
+    EXPECT_EQ(toks[2].line, 2147483649);
+    EXPECT_EQ(toks[2].col, 2);
+    // At the end of the input: after the last line end, on the line after it.
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    yyerror("m");
+    const std::string report = testing::internal::GetCapturedStdout();
+    const std::string line = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(report, "\n***** Error on line#2147483650 *****\n\n\n^\nm \n\n");
+    EXPECT_EQ(line.substr(line.find(':')), ":2147483650:1: error: m\n");
+    first_line = 0;
+}
+
 // The conversions on their own.
 TEST(ScannerNumbers, Conversions)
 {
@@ -694,6 +719,15 @@ TEST(ScannerCount, Columns)
     EXPECT_EQ(column, 1);
     count("\r\v\f");
     EXPECT_EQ(column, 4);
+    // Beyond 32 bits: a line of 268,435,460 tabs reaches column 2^31 + 32.
+    column = (int64_t{1} << 31) - 4;
+    count("\t");
+    EXPECT_EQ(column, int64_t{1} << 31);
+    count("\t\tab");
+    EXPECT_EQ(column, (int64_t{1} << 31) + 18);
+    count_plain(int64_t{1} << 32);
+    EXPECT_EQ(column, (int64_t{3} << 31) + 18);
+    column = 0;
 }
 
 } // namespace
