@@ -26,27 +26,54 @@ void input(const std::string &text)
     yyrestart(f);
 }
 
-TEST(TraceCounters, LinesBeyond32Bits)
+// From line FIRST, two line ends and a syntax error: the report's line.
+struct LineCase {
+    int64_t first;
+    const char *report;
+};
+
+class TraceLines : public testing::TestWithParam<LineCase> {};
+
+TEST_P(TraceLines, BeyondThirtyTwoBits)
 {
+    const LineCase &c = GetParam();
     input("\n\n;");
-    line = (int64_t{1} << 31) - 1;
+    line = c.first;
     column = 0;
     testing::internal::CaptureStdout();
     EXPECT_EQ(yyparse(), 1);
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("parse error at line# 2147483649\n"), std::string::npos) << out;
-    EXPECT_EQ(line, int64_t{1} << 31 | 1);
+    EXPECT_NE(out.find(std::string("parse error at line# ") + c.report + "\n"), std::string::npos) << out;
+    EXPECT_EQ(line, c.first + 2);
 }
 
-TEST(TraceCounters, ColumnsBeyond32Bits)
+INSTANTIATE_TEST_SUITE_P(Lines, TraceLines,
+                         testing::Values(LineCase{(int64_t{1} << 31) - 1, "2147483649"},
+                                         LineCase{(int64_t{1} << 32) - 1, "4294967297"},
+                                         LineCase{int64_t{1} << 40, "1099511627778"}));
+
+// From column START, a tab and a name: the column after it.
+struct ColumnCase {
+    int64_t start, end;
+};
+
+class TraceColumns : public testing::TestWithParam<ColumnCase> {};
+
+TEST_P(TraceColumns, BeyondThirtyTwoBits)
 {
+    const ColumnCase &c = GetParam();
     input("\tx");
     line = 1;
-    column = (int64_t{1} << 31) - 4; // the tab goes to the next multiple of 8
+    column = c.start;
     testing::internal::CaptureStdout();
     EXPECT_EQ(yylex(), NAME);
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(column, (int64_t{1} << 31) + 1);
+    EXPECT_EQ(column, c.end);
 }
+
+INSTANTIATE_TEST_SUITE_P(Columns, TraceColumns,
+                         testing::Values(ColumnCase{(int64_t{1} << 31) - 4, (int64_t{1} << 31) + 1},
+                                         ColumnCase{(int64_t{1} << 31) - 1, (int64_t{1} << 31) + 1},
+                                         ColumnCase{(int64_t{1} << 32) + 3, (int64_t{1} << 32) + 9}));
 
 } // namespace

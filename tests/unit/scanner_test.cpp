@@ -670,25 +670,39 @@ TEST_F(ScannerTest, NameTokensFollowTheSymbolType)
 
 // Line numbers beyond 32 bits, as in a file of 2^31 lines and more: the
 // count goes on, and reports and the error line show it. (Reading such a
-// file takes minutes; the count starts near the edge instead.)
-TEST_F(ScannerTest, LineNumbersBeyond32Bits)
+// file takes minutes; the count starts near the edge instead.) Each case:
+// the first line's number, then that of "y" two lines later, and of the
+// report at the end of the input, after the last line end.
+struct BigLineCase {
+    int64_t first;
+    const char *y_line, *end_line;
+};
+
+class LineNumbers : public ScannerTest, public testing::WithParamInterface<BigLineCase> {};
+
+TEST_P(LineNumbers, BeyondThirtyTwoBits)
 {
-    first_line = (int64_t{1} << 31) - 1;
+    const BigLineCase &c = GetParam();
+    first_line = c.first;
     const std::vector<Tok> toks = pass_text(COMPILE, "x\n\n y\n");
+    first_line = 0;
     ASSERT_EQ(describe(toks), "NAME:x NAME:y");
-    EXPECT_EQ(toks[1].line, 2147483647);
-    EXPECT_EQ(toks[2].line, 2147483649);
+    EXPECT_EQ(toks[1].line, c.first);
+    EXPECT_EQ(std::to_string(toks[2].line), c.y_line);
     EXPECT_EQ(toks[2].col, 2);
-    // At the end of the input: after the last line end, on the line after it.
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     yyerror("m");
     const std::string report = testing::internal::GetCapturedStdout();
     const std::string line = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(report, "\n***** Error on line#2147483650 *****\n\n\n^\nm \n\n");
-    EXPECT_EQ(line.substr(line.find(':')), ":2147483650:1: error: m\n");
-    first_line = 0;
+    EXPECT_EQ(report, std::string("\n***** Error on line#") + c.end_line + " *****\n\n\n^\nm \n\n");
+    EXPECT_EQ(line.substr(line.find(':')), std::string(":") + c.end_line + ":1: error: m\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(Lines, LineNumbers,
+                         testing::Values(BigLineCase{(int64_t{1} << 31) - 1, "2147483649", "2147483650"},
+                                         BigLineCase{(int64_t{1} << 32) - 2, "4294967296", "4294967297"},
+                                         BigLineCase{int64_t{1} << 40, "1099511627778", "1099511627779"}));
 
 // The conversions on their own.
 TEST(ScannerNumbers, Conversions)
@@ -706,27 +720,43 @@ TEST(ScannerNumbers, Conversions)
     EXPECT_EQ(decimal_value(std::string(5000, '9').c_str()), static_cast<int>(nines));
 }
 
-TEST(ScannerCount, Columns)
+// count over TEXT from column START ends at column END: tabs every 8,
+// a line end back to 0, every other character one; also beyond 32 bits (a
+// line of 268,435,460 tabs reaches column 2^31 + 32).
+struct ColumnCase {
+    int64_t start;
+    const char *text;
+    int64_t end;
+};
+
+class ScannerCount : public testing::TestWithParam<ColumnCase> {};
+
+TEST_P(ScannerCount, Columns)
 {
+    const ColumnCase &c = GetParam();
+    column = c.start;
+    count(c.text);
+    EXPECT_EQ(column, c.end) << c.start << " + \"" << c.text << "\"";
     column = 0;
-    count("ab");
-    EXPECT_EQ(column, 2);
-    count("\t");
-    EXPECT_EQ(column, 8);
-    count("\t");
-    EXPECT_EQ(column, 16);
-    count("x\ny");
-    EXPECT_EQ(column, 1);
-    count("\r\v\f");
-    EXPECT_EQ(column, 4);
-    // Beyond 32 bits: a line of 268,435,460 tabs reaches column 2^31 + 32.
-    column = (int64_t{1} << 31) - 4;
-    count("\t");
-    EXPECT_EQ(column, int64_t{1} << 31);
-    count("\t\tab");
-    EXPECT_EQ(column, (int64_t{1} << 31) + 18);
+}
+
+constexpr int64_t two_31 = int64_t{1} << 31;
+
+INSTANTIATE_TEST_SUITE_P(Counts, ScannerCount,
+                         testing::Values(ColumnCase{0, "ab", 2}, ColumnCase{2, "\t", 8},
+                                         ColumnCase{8, "\t", 16}, ColumnCase{16, "x\ny", 1},
+                                         ColumnCase{1, "\r\v\f", 4}, ColumnCase{two_31 - 4, "\t", two_31},
+                                         ColumnCase{two_31 - 1, "x", two_31},
+                                         ColumnCase{two_31, "\t\tab", two_31 + 18},
+                                         ColumnCase{(int64_t{1} << 32) - 1, "\t", int64_t{1} << 32},
+                                         ColumnCase{int64_t{1} << 40, "\n", 0}));
+
+// count_plain for a token without tabs and line ends, past 32 bits.
+TEST(ScannerCountPlain, BeyondThirtyTwoBits)
+{
+    column = two_31;
     count_plain(int64_t{1} << 32);
-    EXPECT_EQ(column, (int64_t{3} << 31) + 18);
+    EXPECT_EQ(column, int64_t{3} << 31);
     column = 0;
 }
 
