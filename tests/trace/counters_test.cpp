@@ -32,6 +32,11 @@ struct LineCase {
     const char *report;
 };
 
+void PrintTo(const LineCase &c, std::ostream *os)
+{
+    *os << "from line " << c.first;
+}
+
 class TraceLines : public testing::TestWithParam<LineCase> {};
 
 TEST_P(TraceLines, BeyondThirtyTwoBits)
@@ -56,6 +61,11 @@ INSTANTIATE_TEST_SUITE_P(Lines, TraceLines,
 struct ColumnCase {
     int64_t start, end;
 };
+
+void PrintTo(const ColumnCase &c, std::ostream *os)
+{
+    *os << "from column " << c.start;
+}
 
 class TraceColumns : public testing::TestWithParam<ColumnCase> {};
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/diagnostics.h"
 #include "driver/driver.h"
 #include "driver/errors.h"
 #include "driver/symtab.h"
@@ -106,6 +107,7 @@ protected:
     {
         for (const std::string &p : paths_)
             std::remove(p.c_str());
+        diag_set_current_file(""); // the names of the passes' files are gone
     }
 
     // Write TEXT to a new temporary file and return its name.
@@ -678,14 +680,21 @@ struct BigLineCase {
     const char *y_line, *end_line;
 };
 
+void PrintTo(const BigLineCase &c, std::ostream *os)
+{
+    *os << "from line " << c.first;
+}
+
 class LineNumbers : public ScannerTest, public testing::WithParamInterface<BigLineCase> {};
 
 TEST_P(LineNumbers, BeyondThirtyTwoBits)
 {
     const BigLineCase &c = GetParam();
     first_line = c.first;
-    const std::vector<Tok> toks = pass_text(COMPILE, "x\n\n y\n");
+    const std::string file = write_file("x\n\n y\n");
+    const std::vector<Tok> toks = pass(COMPILE, {file});
     first_line = 0;
+    diag_set_current_file(file.c_str()); // the pass's copy of the name is gone
     ASSERT_EQ(describe(toks), "NAME:x NAME:y");
     EXPECT_EQ(toks[1].line, c.first);
     EXPECT_EQ(std::to_string(toks[2].line), c.y_line);
@@ -728,6 +737,11 @@ struct ColumnCase {
     const char *text;
     int64_t end;
 };
+
+void PrintTo(const ColumnCase &c, std::ostream *os)
+{
+    *os << "from column " << c.start;
+}
 
 class ScannerCount : public testing::TestWithParam<ColumnCase> {};
 
