@@ -362,6 +362,7 @@ static std::string symbol_words(int kind)
  * itself then goes on as always: its reductions run, their messages come,
  * and the error follows.
  */
+
 /* The parser's action for the token of grammar symbol KIND in STATE: > 0
  * shift to that state, < 0 reduce by rule -action, 0 error. */
 static int action_of(int state, int kind)
