@@ -225,10 +225,11 @@ SymbolEntry *symlook(const char *text)
     return entry;
 }
 
-/* A label's value is the line of its ':'. */
+/* A label's value is the line of its ':', as a 32-bit value like every
+ * other (a line beyond 2^31 wraps, as a constant does). */
 static void define_label(SymbolEntry *name)
 {
-    name->value = line;
+    name->value = static_cast<int32_t>(static_cast<uint32_t>(line));
     printf("label");
 }
 
@@ -286,10 +287,26 @@ static const char *tool_wording(const char *message)
  *     my error
  *
  */
+/* TEXT right-justified in a field of WIDTH characters, as "%*s" writes it
+ * (a text longer than the field is written whole), for any 64-bit width. */
+static void put_right_justified(const char *text, int64_t width)
+{
+    static const char blanks[] = "                                                                ";
+    constexpr int64_t chunk = sizeof blanks - 1;
+    const size_t n = strlen(text);
+    for (int64_t pad = width - static_cast<int64_t>(n); pad > 0; pad -= chunk)
+        fwrite(blanks, 1, static_cast<size_t>(pad < chunk ? pad : chunk), stdout);
+    fwrite(text, 1, n, stdout);
+}
+
 void yyerror(const char *message)
 {
     fflush(stdout);
-    printf("\n%*s\n%*s at line# %d\n\n", column, "^", column, tool_wording(message), line);
+    putchar('\n');
+    put_right_justified("^", column);
+    putchar('\n');
+    put_right_justified(tool_wording(message), column);
+    printf(" at line# %lld\n\n", static_cast<long long>(line));
     printf("my error\n\n");
 }
 

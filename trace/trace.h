@@ -12,8 +12,8 @@ struct SymbolEntry {
 constexpr int SYMTAB_SIZE = 2000;
 
 extern SymbolEntry symtab[SYMTAB_SIZE]; // names in order of first appearance
-extern int line;                        // current source line, from 1
-extern int column;                      // width echoed on the current output line
+extern int64_t line;                    // current source line, from 1
+extern int64_t column;                  // width echoed on the current output line
 
 // Return the entry of name TEXT, entering it if new. On a full table report
 // "Too many symbols" and end the process with status 1.

@@ -11,9 +11,11 @@
 namespace {
 
 const char *current_file = ""; // the input being read, as named on the command line
-int warnings_written = 0;      // warning lines written so far
-long long warnings_held = 0;   // warnings beyond the limit, not written
-bool finished = false;         // the count of held warnings has been written
+Warnings warnings = Warnings::shown;
+int warnings_written = 0;          // warning lines written so far
+long long warnings_held = 0;       // warnings beyond the limit, not written
+bool warning_became_error = false; // -Werror wrote a warning as an error
+bool finished = false;             // the count of held warnings has been written
 
 // Write TEXT as one line on standard error, each line end in it a space.
 void write_line(std::string text)
@@ -23,7 +25,8 @@ void write_line(std::string text)
     std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
-std::string located(const char *file, int line, int column, const char *kind, std::string_view message)
+std::string located(const char *file, int64_t line, int64_t column, const char *kind,
+                    std::string_view message)
 {
     std::string text = file;
     text += ':' + std::to_string(line);
@@ -34,11 +37,32 @@ std::string located(const char *file, int line, int column, const char *kind, st
     return text;
 }
 
+// What a warning line says it is: "warning", or under -Werror "error".
+const char *warning_kind()
+{
+    return warnings == Warnings::as_errors ? "error" : "warning";
+}
+
 } // namespace
+
+void diag_set_warnings(Warnings mode)
+{
+    warnings = mode;
+}
+
+bool diag_warning_became_error()
+{
+    return warning_became_error;
+}
 
 // Whether one more warning may be written; counts the ones held back.
 bool diag_count_warning()
 {
+    switch (warnings) {
+    case Warnings::none: return false;
+    case Warnings::as_errors: warning_became_error = true; return true;
+    case Warnings::shown: break;
+    }
     if (warnings_written < max_warning_lines) {
         warnings_written++;
         return true;
@@ -47,9 +71,10 @@ bool diag_count_warning()
     return false;
 }
 
-void diag_warning_line(const char *file, int line, std::string_view message)
+void diag_warning_line(const char *file, int64_t line, std::string_view message)
 {
-    write_line(located(file != nullptr ? file : current_file, line, 0, ": warning: ", message));
+    const std::string kind = std::string(": ") + warning_kind() + ": ";
+    write_line(located(file != nullptr ? file : current_file, line, 0, kind.c_str(), message));
 }
 
 void diag_set_current_file(const char *name)
@@ -62,17 +87,17 @@ const char *diag_current_file()
     return current_file;
 }
 
-void diag_error(int line, int column, std::string_view message)
+void diag_error(int64_t line, int64_t column, std::string_view message)
 {
-    write_line(located(current_file, line, std::max(column, 1), ": error: ", message));
+    write_line(located(current_file, line, std::max<int64_t>(column, 1), ": error: ", message));
 }
 
-void diag_note(int line, int column, std::string_view message)
+void diag_note(int64_t line, int64_t column, std::string_view message)
 {
-    write_line(located(current_file, line, std::max(column, 1), ": note: ", message));
+    write_line(located(current_file, line, std::max<int64_t>(column, 1), ": note: ", message));
 }
 
-void diag_warning(const char *file, int line, std::string_view message)
+void diag_warning(const char *file, int64_t line, std::string_view message)
 {
     if (diag_count_warning())
         diag_warning_line(file, line, message);
@@ -92,7 +117,7 @@ void diag_run_error(std::string_view message)
 void diag_run_warning(std::string_view message)
 {
     if (diag_count_warning())
-        write_line("seqc: warning: " + std::string(message));
+        write_line(std::string("seqc: ") + warning_kind() + ": " + std::string(message));
 }
 
 void diag_finish()
@@ -103,30 +128,45 @@ void diag_finish()
     write_line("seqc: warning: " + std::to_string(warnings_held) + " more warnings not shown");
 }
 
-// Levenshtein distance with two rows, given up once every entry of a row
-// exceeds LIMIT.
+// Levenshtein distance in a band: a cell (i, j) with |i - j| above LIMIT
+// lies on no path of LIMIT edits or fewer, so only the 2 * LIMIT + 1 cells
+// around the diagonal of each row are kept. Band cell k of row i is column
+// j = i + k - LIMIT. Entries are capped at LIMIT + 1.
 int edit_distance(std::string_view a, std::string_view b, int limit)
 {
-    const int la = static_cast<int>(a.size()), lb = static_cast<int>(b.size());
+    const int over = limit + 1;
+    if (limit < 0)
+        return over;
+    const int64_t la = static_cast<int64_t>(a.size()), lb = static_cast<int64_t>(b.size());
     if (std::abs(la - lb) > limit)
-        return limit + 1;
-    std::vector<int> prev(static_cast<size_t>(lb) + 1), cur(static_cast<size_t>(lb) + 1);
-    for (int j = 0; j <= lb; ++j)
-        prev[static_cast<size_t>(j)] = j;
-    for (int i = 1; i <= la; ++i) {
-        cur[0] = i;
-        int row_min = cur[0];
-        for (int j = 1; j <= lb; ++j) {
-            const size_t k = static_cast<size_t>(j);
-            const int substitute = prev[k - 1] + (a[static_cast<size_t>(i - 1)] != b[k - 1] ? 1 : 0);
-            cur[k] = std::min({prev[k] + 1, cur[k - 1] + 1, substitute});
-            row_min = std::min(row_min, cur[k]);
+        return over;
+    const int width = 2 * limit + 1;
+    std::vector<int> prev(static_cast<size_t>(width), over), cur(static_cast<size_t>(width), over);
+    for (int k = limit; k < width && k - limit <= lb; ++k)
+        prev[static_cast<size_t>(k)] = k - limit; // row 0: j insertions
+    for (int64_t i = 1; i <= la; ++i) {
+        int row_min = over;
+        for (int k = 0; k < width; ++k) {
+            const int64_t j = i + k - limit;
+            int d = over;
+            if (j == 0) {
+                d = static_cast<int>(std::min<int64_t>(i, over)); // i deletions
+            } else if (j > 0 && j <= lb) {
+                const size_t s = static_cast<size_t>(k);
+                const int substitute =
+                    prev[s] + (a[static_cast<size_t>(i - 1)] != b[static_cast<size_t>(j - 1)]);
+                const int remove = (k + 1 < width ? prev[s + 1] : over) + 1;
+                const int insert = (k > 0 ? cur[s - 1] : over) + 1;
+                d = std::min({substitute, remove, insert, over});
+            }
+            cur[static_cast<size_t>(k)] = d;
+            row_min = std::min(row_min, d);
         }
         if (row_min > limit)
-            return limit + 1;
+            return over;
         std::swap(prev, cur);
     }
-    return std::min(prev[static_cast<size_t>(lb)], limit + 1);
+    return prev[static_cast<size_t>(lb - la + limit)];
 }
 
 std::string address_text(int32_t address)

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "driver/diagnostics.h"
 #include "driver/errors.h"
@@ -26,7 +27,8 @@ int code_address = 0;
 
 namespace {
 
-std::string first_opened_file; // the first input file that could be opened, for the fallback name
+std::string first_opened_file;   // the first input file that could be opened, for the fallback name
+std::vector<char *> input_names; // the arguments that are no option, ended by a null entry
 
 // Open NAME for reading; a directory or an unreadable file counts as one that
 // cannot be opened.
@@ -49,15 +51,16 @@ void close_input()
     }
 }
 
-// Run the parser over the files of the pass; false when none could be opened.
-bool parse_all_files()
+// Run the parser over the files of the pass: yyparse's result (0 when it
+// read all input), or -1 when no file could be opened.
+int parse_all_files()
 {
     if (yywrap() != 0)
-        return false;
+        return -1;
     scanner_restart();
-    yyparse();
+    const int result = yyparse();
     close_input();
-    return true;
+    return result;
 }
 
 const char usage_text[] = "Usage: seqc FILE...\n"
@@ -72,18 +75,25 @@ const char usage_text[] = "Usage: seqc FILE...\n"
                           "  NAME_instr_ram_block_N.dat     byte N of every word, for $readmemh\n"
                           "  NAME_instr_ram_block_N.mif     byte N of every word, as a .mif file\n"
                           "  NAME_symbols.txt               the symbol table\n"
-                          "A run that ends with errors leaves no image (.hex, .srec, .dat, .mif): it\n"
-                          "removes those it wrote. After an error in the preprocessor pass only the\n"
-                          "symbol table is written.\n"
+                          "A run that fails leaves no image (.hex, .srec, .dat, .mif) of its project: it\n"
+                          "removes them, whether it or an earlier run wrote them. After an error in the\n"
+                          "preprocessor pass only the symbol table is written.\n"
                           "\n"
                           "Exit status:\n"
                           "  0  compiled successfully and every file written\n"
-                          "  1  errors in the source, an input that cannot be opened, an output file\n"
-                          "     that cannot be written, no input file, or a full symbol table\n"
+                          "  1  errors in the source, a warning under -Werror, an input that cannot be\n"
+                          "     opened, an output file that cannot be written, no input file, or a\n"
+                          "     full symbol table\n"
                           "  2  the scanner could not read its input\n"
                           "\n"
-                          "  --help     print this text\n"
-                          "  --version  print the version\n";
+                          "  -Werror    write every warning as an error: a run with warnings then\n"
+                          "             ends with errors, status 1 and no image\n"
+                          "  -w         write no warning (errors and their notes stay)\n"
+                          "  --help     print this text (as the only argument)\n"
+                          "  --version  print the version (as the only argument)\n"
+                          "\n"
+                          "See also seqdis(1), which turns the images back into source, and\n"
+                          "seqsim(1), which runs them on the reference sequencer.\n";
 
 // --help or --version as the only argument: print and say so.
 bool print_help_or_version(int argc, char **argv)
@@ -101,13 +111,48 @@ bool print_help_or_version(int argc, char **argv)
     return false;
 }
 
+// -Werror and -w, wherever they stand, set what becomes of warnings (-w
+// wins); every other argument names an input file, in order.
+void read_arguments(int argc, char **argv)
+{
+    bool as_errors = false, none = false;
+    input_names.clear();
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-Werror") == 0)
+            as_errors = true;
+        else if (std::strcmp(argv[i], "-w") == 0)
+            none = true;
+        else
+            input_names.push_back(argv[i]);
+    }
+    diag_set_warnings(none ? Warnings::none : as_errors ? Warnings::as_errors : Warnings::shown);
+    nFiles = static_cast<int>(input_names.size());
+    input_names.push_back(nullptr);
+    fileList = input_names.data();
+}
+
+// No error was reported, and -Werror turned no warning into one.
+bool run_succeeded()
+{
+    return error_count == 0 && !diag_warning_became_error();
+}
+
 // "Compiled successfully" or, after any error, "Terminating execution with errors.".
 void print_outcome()
 {
-    if (error_count == 0)
+    if (run_succeeded())
         std::printf("\nCompiled successfully\n");
     else
         std::printf("\n Terminating execution with errors.\n");
+}
+
+// A failed run leaves no image that a build could take for its result: the
+// images of the project are removed, this run's and an earlier one's. A run
+// that opened no input file has no project.
+void remove_images_of_failed_run()
+{
+    if (!first_opened_file.empty())
+        remove_images(output_base_name());
 }
 
 } // namespace
@@ -145,13 +190,12 @@ extern "C" int yywrap()
     return 1;
 }
 
-void end_run_on_full_table()
+void end_run_at_once(int status)
 {
     diag_finish();
     std::fflush(stdout);
-    // The run ends here; images the compile pass began are not its result.
-    remove_images();
-    std::exit(1);
+    remove_images_of_failed_run();
+    std::exit(status);
 }
 
 std::string output_base_name()
@@ -174,33 +218,33 @@ int seqc_main(int argc, char **argv)
 {
     if (print_help_or_version(argc, argv))
         return 0;
-    fileList = argv + 1;
-    nFiles = argc - 1;
+    read_arguments(argc, argv);
     if (nFiles < 1) {
         std::printf("\n*********  Need an input file ************\n\n");
+        diag_run_error("no input files");
         return 1;
     }
     symtab_init();
 
     start_pass(1);
     std::printf("Norvex Sequencer Compiler V0.60");
-    if (!parse_all_files())
+    if (parse_all_files() < 0)
         return 1;
     // The project name is final once the preprocessor pass has read all input.
     const std::string base = output_base_name();
     // After an error in the preprocessor pass only the symbol report follows.
-    const bool compiled = error_count == 0;
-    if (compiled) {
+    if (error_count == 0) {
         start_pass(0);
         openfiles(base);
-        parse_all_files();
+        if (parse_all_files() == 0)
+            check_program_as_run();
         close_outputs();
     }
     print_outcome();
-    // A failed run leaves no image that a build could take for its result.
-    if (compiled && error_count > 0)
-        remove_images();
     // Status 0 only when the run succeeded and every file was written.
     const bool symbols_written = print_symbols(base) == 0;
-    return error_count == 0 && symbols_written ? 0 : 1;
+    const int status = run_succeeded() && symbols_written ? 0 : 1;
+    if (status != 0)
+        remove_images_of_failed_run();
+    return status;
 }

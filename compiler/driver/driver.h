@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-extern char **fileList;  // the input file names from the command line, ended by a null entry
+extern char **fileList;  // the input file names (the arguments but -Werror, -w), ended by a null entry
 extern int nFiles;       // number of input file names
 extern int currentFile;  // index in fileList of the next file to open
 extern int in_PREPRO;    // 1 during the preprocessor pass, 0 during the compile pass
@@ -25,9 +25,10 @@ void start_pass(int preprocessor);
 // made from the first input file that could be opened.
 std::string output_base_name();
 
-// A full symbol table ends the run at once, with status 1: the diagnostics
-// are completed and the images that the compile pass began are removed.
-[[noreturn]] void end_run_on_full_table();
+// End the run at once with STATUS (a full symbol table: 1; a fatal error of
+// the scanner: 2): the diagnostics are completed and the images of the
+// project are removed, as after every failed run.
+[[noreturn]] void end_run_at_once(int status);
 
 // The whole run of seqc; returns the exit status.
 int seqc_main(int argc, char **argv);

@@ -3,6 +3,7 @@
 #include "driver/symtab.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -166,7 +167,7 @@ SymbolEntry *symlook(std::string_view name)
         return &symtab[name_index[slot] - 1];
     if (used == SYMTAB_SIZE) {
         yyerror("Too many symbols");
-        end_run_on_full_table();
+        end_run_at_once(1);
     }
     const std::string &copy = owned_names.emplace_back(name);
     symtab[used] = SymbolEntry{copy.c_str(), 0, 0};
@@ -233,6 +234,7 @@ int print_symbols(const std::string &base)
     const std::string path = base + "_symbols.txt";
     FILE *f = std::fopen(path.c_str(), "w");
     if (!f) {
+        diag_file_error(path, errno);
         std::printf("\n ERROR: Could not open file to write symbols\n");
         return 1;
     }
@@ -245,8 +247,10 @@ int print_symbols(const std::string &base)
                          kind);
     }
     std::fprintf(f, "\n\nEnd of file.  Total symbols = %d\n\n", total);
-    bool failed = std::ferror(f) != 0;
+    const bool failed = std::ferror(f) != 0;
+    const int write_errno = errno;
     if (std::fclose(f) != 0 || failed) {
+        diag_file_error(path, failed ? write_errno : errno);
         std::printf("\n ERROR: Could not open file to write symbols\n");
         return 1;
     }

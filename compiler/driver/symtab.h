@@ -80,6 +80,14 @@ inline SymbolEntry &config_entry(Cfg which)
     return symtab[k <= static_cast<int>(Cfg::opcode_branch_default_pass) ? k : k + 32];
 }
 
+// The entry of branch input BRn (n 0 to 31), which the table holds right
+// after __opcode_branch_default_pass.
+inline SymbolEntry &branch_input_entry(int n)
+{
+    assert(n >= 0 && n < 32 && "the branch inputs are BR0 to BR31");
+    return symtab[static_cast<int>(Cfg::opcode_branch_default_pass) + 1 + n];
+}
+
 // Current value of a configuration symbol.
 inline int32_t config(Cfg which)
 {

@@ -160,9 +160,9 @@ void hex_close()
     hexfile.close();
 }
 
-void hex_remove()
+void hex_discard()
 {
-    hexfile.remove();
+    hexfile.discard();
 }
 
 // ---- S-records ----
@@ -218,9 +218,9 @@ void srec_close()
     srecfile.close();
 }
 
-void srec_remove()
+void srec_discard()
 {
-    srecfile.remove();
+    srecfile.discard();
 }
 
 // ---- .dat files ----
@@ -257,9 +257,9 @@ void dat_close(int i)
     datfile[i].close();
 }
 
-void dat_remove(int i)
+void dat_discard(int i)
 {
-    datfile[i].remove();
+    datfile[i].discard();
 }
 
 // ---- .mif files ----
@@ -297,7 +297,7 @@ void mif_close(int i)
     miffile[i].close();
 }
 
-void mif_remove(int i)
+void mif_discard(int i)
 {
-    miffile[i].remove();
+    miffile[i].discard();
 }

@@ -19,7 +19,6 @@ bool OutFile::open(const std::string &name)
     close();
     name_ = name;
     failed_ = false;
-    created_regular_ = false;
     file_ = std::fopen(name.c_str(), "w");
     if (file_ == nullptr) {
         diag_file_error(name, errno);
@@ -30,11 +29,6 @@ bool OutFile::open(const std::string &name)
     // The stream gets whole buffers from us; its own buffer would only copy
     // them once more.
     std::setvbuf(file_, nullptr, _IONBF, 0);
-    // Which file the name led to, so that remove() takes back this one only.
-    struct stat st;
-    created_regular_ = fstat(fileno(file_), &st) == 0 && S_ISREG(st.st_mode);
-    device_ = created_regular_ ? st.st_dev : 0;
-    inode_ = created_regular_ ? st.st_ino : 0;
     if (!buffer_)
         buffer_ = std::make_unique<char[]>(buffer_size);
     pos_ = buffer_.get();
@@ -99,23 +93,27 @@ char *OutFile::flush_for_line()
     return pos_;
 }
 
-void OutFile::remove()
+void OutFile::discard()
 {
-    if (file_ != nullptr) {
-        std::fclose(file_);
-        file_ = nullptr;
-        buffer_.reset();
-        pos_ = nullptr;
-        room_ = 0;
-    }
-    if (!created_regular_)
+    if (file_ == nullptr)
         return;
-    created_regular_ = false;
-    // lstat: a link put in the file's place, or the link the file was
-    // written through, is not the file and stays.
+    std::fclose(file_);
+    file_ = nullptr;
+    buffer_.reset();
+    pos_ = nullptr;
+    room_ = 0;
+}
+
+void remove_regular_file(const std::string &name)
+{
+    // A link is judged by what it leads to; unlink then takes the link.
     struct stat st;
-    if (lstat(name_.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != device_ || st.st_ino != inode_)
+    if (lstat(name.c_str(), &st) != 0)
         return;
-    if (unlink(name_.c_str()) != 0)
-        diag_run_error("could not remove " + name_ + " of the failed run: " + std::strerror(errno));
+    if (S_ISLNK(st.st_mode) && stat(name.c_str(), &st) != 0)
+        return; // a link that leads nowhere
+    if (!S_ISREG(st.st_mode))
+        return;
+    if (unlink(name.c_str()) != 0)
+        diag_run_error("could not remove " + name + ": " + std::strerror(errno));
 }

@@ -22,7 +22,8 @@
 //     the file stays closed and every write to it is ignored;
 //   - a write or the close that fails: "\n ERROR: Could not write file %s\n";
 //     whatever is written after that is dropped.
-// A file can be taken back (remove()) when the run that wrote it fails.
+// A file can be dropped unwritten (discard()) when the run that writes it
+// fails.
 class OutFile {
 public:
     static constexpr std::size_t buffer_size = 128 * 1024;
@@ -50,7 +51,7 @@ public:
     }
     void write(std::string_view text) { write(text.data(), text.size()); }
 
-    // The most bytes a Line may store: the longest line (the listing's 113
+    // The most bytes a Line may store: the longest line (the listing's 122
     // characters) and what a padded number or a Decimal stores past it.
     static constexpr std::size_t line_max = 128;
     // Room for a Line at the end of the buffer, handing the buffer on first
@@ -67,11 +68,8 @@ public:
     // false if anything written to the file was lost. A closed file: true.
     bool close();
 
-    // Take back what open() created: close the file, dropping what is not yet
-    // written, and remove it if its name still leads to the regular file that
-    // was written (not to a link, a device or a folder, which stay). A removal
-    // that fails is reported on standard error.
-    void remove();
+    // Close the file, dropping what is not yet written; nothing is reported.
+    void discard();
 
 private:
     void write_slow(const char *data, std::size_t n);
@@ -85,10 +83,13 @@ private:
     std::size_t room_ = 0; // free bytes after pos_; 0 while closed
     bool failed_ = false;  // a write failed: report given, data dropped
     std::string name_;
-    bool created_regular_ = false; // open() gave a regular file: its device and inode follow
-    std::uint64_t device_ = 0;
-    std::uint64_t inode_ = 0;
 };
+
+// Remove the file NAME where it is a regular file or a symbolic link to one
+// (the link goes, its target stays); a folder, a device, a link to anything
+// else, or nothing at all, stays as it is. A removal that fails is reported
+// on standard error: "seqc: error: could not remove NAME: REASON".
+void remove_regular_file(const std::string &name);
 
 // The two digits of every byte value, "000102...ff".
 struct HexPairs {
@@ -145,12 +146,12 @@ public:
         p_ += width > n ? width - n : 0;
         return hex(v, n);
     }
-    // "%*d": V in decimal, right-justified in WIDTH (at most 11) positions.
-    Line &dec_padded(int32_t v, int width)
+    // "%*lld": V in decimal, right-justified in WIDTH (at most 20) positions.
+    Line &dec_padded(int64_t v, int width)
     {
-        char digits[11];
+        char digits[20];
         const int n = static_cast<int>(std::to_chars(digits, digits + sizeof digits, v).ptr - digits);
-        std::memcpy(p_, "           ", 11);
+        std::memcpy(p_, "                    ", 20);
         p_ += width > n ? width - n : 0;
         std::memcpy(p_, digits, sizeof digits);
         p_ += n;

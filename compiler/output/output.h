@@ -17,11 +17,14 @@ void listing_now_in_file(const char *name);
 // Write the .mif trailers and close every output file that was opened.
 // A file that failed is reported and counted as an error.
 void close_outputs();
-// Remove the memory images that this run wrote (Intel HEX, S-record, .dat and
-// .mif files), where each is still the regular file it wrote: a failed run
-// leaves none that a build could take for its result. Listing and symbol
-// report stay.
-void remove_images();
+// Remove the memory images of project BASE (BASE_instr_ram.hex and .srec,
+// BASE_instr_ram_block_K.dat and .mif for K below __n_8bit_ram_chunks), the
+// ones this run is writing (dropped unwritten) and any an earlier run left:
+// a failed run leaves none beside its symbol report that a build could take
+// for its result. Each name goes where it is a regular file or a symbolic
+// link to one (the link, not its target); a folder, a device or a link to
+// anything else stays. Listing and symbol report stay.
+void remove_images(const std::string &base);
 
 // The instruction word of CODE with the configured field widths.
 uint64_t pack_word(const CodeRecord &code);
@@ -40,25 +43,26 @@ void listing_close();
 // The images (images.cpp), each format with its own files and state.
 // *_open creates the file (reported and counted if it cannot be) and writes
 // its header; *_write adds one instruction's WORD at ADDRESS (nothing for a
-// file that is not open); *_close writes the trailer and closes; *_remove
-// takes back the file that *_open created. The .dat and .mif files exist per
-// RAM block I; their *_write covers every block.
+// file that is not open); *_close writes the trailer and closes; *_discard
+// closes without writing what is left (remove_images then removes the file).
+// The .dat and .mif files exist per RAM block I; their *_write covers every
+// block.
 constexpr int max_blocks = 8; // the stream tables hold 8 RAM blocks
 // __n_8bit_ram_chunks, 0 to max_blocks once the configuration is read.
 int ram_blocks();
 void hex_open(const std::string &name);
 void hex_write(uint64_t word, int32_t address);
 void hex_close();
-void hex_remove();
+void hex_discard();
 void srec_open(const std::string &name);
 void srec_write(uint64_t word, int32_t address);
 void srec_close();
-void srec_remove();
+void srec_discard();
 void dat_open(int i, const std::string &name);
 void dat_write(uint64_t word, int32_t address);
 void dat_close(int i);
-void dat_remove(int i);
+void dat_discard(int i);
 void mif_open(int i, const std::string &name);
 void mif_write(uint64_t word, int32_t address);
 void mif_close(int i);
-void mif_remove(int i);
+void mif_discard(int i);

@@ -1,9 +1,14 @@
 // The compile pass's output files as one: creating them all, handing every
-// instruction to the listing and each image format, closing and taking back.
+// instruction to the listing and each image format, closing, and removing
+// the images of a failed run.
 #include "output/output.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+
+#include "driver/symtab.h"
+#include "output/outfile.h"
 
 int openfiles(const std::string &base)
 {
@@ -48,12 +53,22 @@ void close_outputs()
     }
 }
 
-void remove_images()
+void remove_images(const std::string &base)
 {
-    hex_remove();
-    srec_remove();
+    hex_discard();
+    srec_discard();
     for (int i = 0; i < max_blocks; ++i) {
-        dat_remove(i);
-        mif_remove(i);
+        dat_discard(i);
+        mif_discard(i);
+    }
+    remove_regular_file(base + "_instr_ram.hex");
+    remove_regular_file(base + "_instr_ram.srec");
+    // After an error in the preprocessor pass __n_8bit_ram_chunks may lie
+    // outside 0 to 8; no run writes more than 8 blocks.
+    const int blocks = std::clamp<int32_t>(config(Cfg::n_8bit_ram_chunks), 0, max_blocks);
+    for (int i = 0; i < blocks; ++i) {
+        const std::string block = base + "_instr_ram_block_" + std::to_string(i);
+        remove_regular_file(block + ".dat");
+        remove_regular_file(block + ".mif");
     }
 }

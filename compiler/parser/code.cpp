@@ -67,7 +67,7 @@ std::string bits_text(int64_t width)
 // The warnings themselves, kept out of the path of an instruction that
 // fits: "the stack code 10 does not fit the 3-bit stack field; 2 is written".
 [[gnu::cold, gnu::noinline]] void warn_code_cut(const char *name, int32_t code, int32_t width, int32_t cut,
-                                                int line)
+                                                int64_t line)
 {
     if (diag_count_warning())
         diag_warning_line(nullptr, line,
@@ -76,7 +76,7 @@ std::string bits_text(int64_t width)
                               std::to_string(cut) + " is written");
 }
 
-[[gnu::cold, gnu::noinline]] void warn_data_cut(int32_t value, int32_t width, int32_t cut, int line)
+[[gnu::cold, gnu::noinline]] void warn_data_cut(int32_t value, int32_t width, int32_t cut, int64_t line)
 {
     if (diag_count_warning())
         diag_warning_line(nullptr, line,
@@ -84,15 +84,15 @@ std::string bits_text(int64_t width)
                               "op_data field; " + std::to_string(cut) + " is written");
 }
 
-[[gnu::cold, gnu::noinline]] void warn_data_reach(int32_t written, int32_t system, int line)
+[[gnu::cold, gnu::noinline]] void warn_data_reach(int32_t value, int32_t system, int64_t line)
 {
     if (diag_count_warning())
         diag_warning_line(nullptr, line,
-                          "the value " + std::to_string(written) + " reaches past the " +
+                          "the value " + std::to_string(value) + " reaches past the " +
                               std::to_string(system) + " bits of the op_data field into the out field");
 }
 
-[[gnu::cold, gnu::noinline]] void warn_out(int64_t out, int bits, int line)
+[[gnu::cold, gnu::noinline]] void warn_out(int64_t out, int bits, int64_t line)
 {
     if (diag_count_warning())
         diag_warning_line(nullptr, line,
@@ -101,7 +101,7 @@ std::string bits_text(int64_t width)
 }
 
 // Cut a code field to WIDTH bits, with a warning where that changes it.
-void mask_code(int32_t &field, int32_t width, const char *name, int line)
+void mask_code(int32_t &field, int32_t width, const char *name, int64_t line)
 {
     const int32_t cut = mask_to_width(field, width);
     if (cut != field) [[unlikely]]
@@ -110,8 +110,9 @@ void mask_code(int32_t &field, int32_t width, const char *name, int line)
 }
 
 // Cut op_data to its width. At most one warning: the -1 that the statement
-// gave it, a value that fits neither signed nor unsigned, or a written value
-// whose bits reach past __system_width into the out field.
+// gave it, a value that fits neither signed nor unsigned, or a value whose
+// written bits reach past __system_width into the out field (named as the
+// statement gives it: -2, not the 65534 of a 16-bit field).
 void mask_data(CodeRecord &code, bool given_minus_one)
 {
     const int32_t width = config(Cfg::opcode_data_width);
@@ -125,7 +126,7 @@ void mask_data(CodeRecord &code, bool given_minus_one)
         const int32_t system = config(Cfg::system_width);
         assert(system >= 0 && system < 32 && "__system_width is 0 to 32, here below the data width");
         if ((static_cast<uint32_t>(code.op_data) >> system) != 0)
-            warn_data_reach(code.op_data, system, code.line);
+            warn_data_reach(value, system, code.line);
     }
 }
 

@@ -12,7 +12,7 @@ struct CodeRecord {
     int32_t op_data;         // data field (jump target, value), -1 unassigned
     int64_t out;             // data-output value
     int32_t address;         // instruction address
-    int32_t line;            // source line of the statement
+    int64_t line;            // source line of the statement
     const std::string *text; // the current source line, for the listing; null for none
 };
 

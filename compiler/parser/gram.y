@@ -10,6 +10,10 @@
 }
 
 %{
+#include <string>
+#include <type_traits>
+#include <vector>
+
 #include "driver/errors.h"
 #include "parser/parser.h"
 #include "scanner/scanner.h"
@@ -23,6 +27,11 @@ static const char *parser_message(const char *text)
     return text;
 }
 #define YY_(msg) parser_message(msg)
+
+/* Every token the parser reads passes next_token (below), which sees the
+ * parser's state stack as it stands when the token is read. */
+template <typename State> static int next_token(const State *bottom, const State *top);
+#define yylex() next_token(yyss, yyssp)
 %}
 
 %union {
@@ -48,6 +57,40 @@ static const char *parser_message(const char *text)
 %token <num> NUMBER 295
 %token DEFAULT_OUT 296 UMINUS 297
 
+/*
+ * What the note under a syntax error calls each token, in the language's own
+ * words ("unexpected ';'; expected ',', a name or 'ORG'"): one row per token
+ * above, in its order; a character token is the character in quotes, and
+ * the end of all input is "the end of the input".
+ */
+%code {
+struct TokenWords {
+    int code;
+    const char *words;
+};
+static constexpr TokenWords token_words[] = {
+    {LEFT_OP, "'<<'"}, {RIGHT_OP, "'>>'"}, {EQ_OP, "'=='"}, {NE_OP, "'!='"},
+    {DEVICE, "'device'"}, {CONTINUE, "'continue'"}, {DEC, "'dec'"}, {STACK, "'stack'"},
+    {CREG, "'CREG'"}, {LOAD, "'load'"}, {WAIT, "'wait'"}, {THEN, "'then'"},
+    {PUSH, "'push'"}, {POP, "'pop'"}, {TO, "'to'"}, {FROM, "'from'"},
+    {LOOP, "'loop'"}, {GOSUB, "'gosub'"}, {ADDRESS, "'ADDRESS'"},
+    {PREPROCESSOR, "the start of the input"}, {COMPILER, "the start of the input"},
+    {PNAME, "a name"}, {PNUMBER, "a number"}, {ORG, "'ORG'"}, {BRANCH_CONDITION, "a name"},
+    {DEFAULT, "'default'"}, {IF, "'if'"}, {ELSE, "'else'"}, {WHILE, "'while'"},
+    {GOTO, "'goto'"}, {RETURN, "'return'"}, {NAME, "a name"}, {ADR_LABEL, "a label"},
+    {SYSTEM_SYMBOL, "a name"}, {PLABEL, "a label"}, {PROJECT_NAME, "a name"},
+    {DATA_IN, "'DATA_IN'"}, {NUMBER, "a number"}, {DEFAULT_OUT, "'default'"}, {UMINUS, "'-'"},
+};
+static constexpr bool token_words_in_order()
+{
+    for (size_t i = 0; i < std::size(token_words); ++i)
+        if (token_words[i].code != LEFT_OP + static_cast<int>(i))
+            return false;
+    return std::size(token_words) == UMINUS - LEFT_OP + 1;
+}
+static_assert(token_words_in_order(), "token_words has one row per token, in the order of the %token list");
+}
+
 /* Lowest first. The bitwise operators bind more tightly than '*' and '/'. */
 %left '-' '+'
 %left '*' '/'
@@ -59,14 +102,20 @@ static const char *parser_message(const char *text)
 /* The grammar is conflict-free. */
 %expect 0
 
+/* A syntax error reports "parse error" and notes what was expected there
+ * (yyreport_syntax_error below). */
+%define parse.error custom
+
 %start combined
 
 %%
 
 /* ---------------------------------------------------------------- passes */
 
+/* The preprocessor pass ends where it has read all input: a lookahead other
+ * than the end is the syntax error that stops it short. */
 combined:
-      PREPROCESSOR preprossesor_grammer_list   { pre_end_of_pass(); }
+      PREPROCESSOR preprossesor_grammer_list   { if (yychar == YYEOF) pre_end_of_pass(); }
     | COMPILER sequencer_grammer_list
     ;
 
@@ -229,27 +278,27 @@ push_state:
     ;
 
 goto_state:
-      GOTO DATA_IN                           { op_goto(Target::data_in, 0); }
-    | GOTO STACK                             { op_goto(Target::stack, 0); }
-    | GOTO expression                        { op_goto(Target::value, $2); }
+      GOTO DATA_IN                           { op_goto(Operand::data_in, 0); }
+    | GOTO STACK                             { op_goto(Operand::stack, 0); }
+    | GOTO expression                        { op_goto(Operand::value, $2); }
     ;
 
 gosub_state:
-      GOSUB DATA_IN                          { op_gosub(Target::data_in, 0); }
-    | GOSUB STACK                            { op_gosub(Target::stack, 0); }
-    | GOSUB expression                       { op_gosub(Target::value, $2); }
+      GOSUB DATA_IN                          { op_gosub(Operand::data_in, 0); }
+    | GOSUB STACK                            { op_gosub(Operand::stack, 0); }
+    | GOSUB expression                       { op_gosub(Operand::value, $2); }
     ;
 
 loop_state:
-      LOOP DATA_IN                           { op_loop(Target::data_in, 0); }
-    | LOOP STACK                             { op_loop(Target::stack, 0); }
-    | LOOP expression                        { op_loop(Target::value, $2); }
+      LOOP DATA_IN                           { op_loop(Operand::data_in, 0); }
+    | LOOP STACK                             { op_loop(Operand::stack, 0); }
+    | LOOP expression                        { op_loop(Operand::value, $2); }
     ;
 
 load_state:
-      LOAD DATA_IN                           { op_load(Target::data_in, 0); }
-    | LOAD STACK                             { op_load(Target::stack, 0); }
-    | LOAD expression                        { op_load(Target::value, $2); }
+      LOAD DATA_IN                           { op_load(Operand::data_in, 0); }
+    | LOAD STACK                             { op_load(Operand::stack, 0); }
+    | LOAD expression                        { op_load(Operand::value, $2); }
     ;
 
 /* ---------------------------------------------------------- conditions */
@@ -275,3 +324,123 @@ cond:
     ;
 
 %%
+
+/* The words of the token with code CODE (as the scanner returned it). */
+static std::string token_words_of(int code)
+{
+    if (code <= 0)
+        return "the end of the input";
+    if (code < 256)
+        return std::string("'") + static_cast<char>(code) + "'";
+    if (code >= LEFT_OP && code <= UMINUS)
+        return token_words[code - LEFT_OP].words;
+    return "an unknown token";
+}
+
+/* The words of the grammar symbol KIND: those of the token code it stands for. */
+static std::string symbol_words(int kind)
+{
+    for (int code = 0; code < 256; ++code)
+        if (YYTRANSLATE(code) == kind)
+            return token_words_of(code);
+    for (const TokenWords &t : token_words)
+        if (YYTRANSLATE(t.code) == kind)
+            return t.words;
+    return "an unknown token";
+}
+
+/*
+ * What a syntax error expected: the tokens that the parser, in the state in
+ * which it read the token it then refused, could have shifted after the
+ * reductions they cause. A default reduction does not look at its token, so
+ * a refused token may first reduce and meet its error in a later state,
+ * where fewer tokens are acceptable (`, goto 5 x;` is refused where ';'
+ * alone would do, but read where an operator or 'else' could go on). The
+ * set is therefore worked out when the token is read, by running the
+ * parser's tables over a copy of the top of its stack (the parser's own
+ * lookahead correction, without changing what the parse does). The parse
+ * itself then goes on as always: its reductions run, their messages come,
+ * and the error follows.
+ */
+
+/* The parser's action for the token of grammar symbol KIND in STATE: > 0
+ * shift to that state, < 0 reduce by rule -action, 0 error. */
+static int action_of(int state, int kind)
+{
+    int i = yypact[state];
+    if (yypact_value_is_default(i) || (i += kind) < 0 || YYLAST < i || yycheck[i] != kind)
+        return -yydefact[state];
+    return yytable_value_is_error(yytable[i]) ? 0 : yytable[i];
+}
+
+static std::vector<int> explored; /* the states the exploration pushed */
+
+/* Whether the token of grammar symbol KIND would be shifted from the stack
+ * BOTTOM..TOP after the reductions it causes. */
+static bool would_shift(const yy_state_t *bottom, const yy_state_t *top, int kind)
+{
+    if (kind == YYSYMBOL_YYUNDEF)
+        return false;
+    explored.clear();
+    for (;;) {
+        const int action = action_of(explored.empty() ? *top : explored.back(), kind);
+        if (action >= 0)
+            return action > 0;
+        /* Reduce: pop the rule's states, the pushed ones first, then go to. */
+        const int rule = -action;
+        int length = yyr2[rule];
+        for (; length > 0 && !explored.empty(); --length)
+            explored.pop_back();
+        top -= length;
+        if (top < bottom)
+            return false;
+        const int below = explored.empty() ? *top : explored.back();
+        const int lhs = yyr1[rule] - YYNTOKENS, j = yypgoto[lhs] + below;
+        explored.push_back(0 <= j && j <= YYLAST && yycheck[j] == below ? yytable[j] : yydefgoto[lhs]);
+    }
+}
+
+static bool refused_ahead = false;              /* the token just read will be refused */
+static std::vector<std::string> expected_items; /* what its place would have taken */
+
+/* The token just read will be refused: what its place would have taken. */
+[[gnu::cold, gnu::noinline]] static void note_refusal(const yy_state_t *bottom, const yy_state_t *top)
+{
+    refused_ahead = true;
+    expected_items.clear();
+    for (int k = 0; k < YYNTOKENS; ++k)
+        if (k != YYSYMBOL_YYerror && would_shift(bottom, top, k))
+            expected_items.push_back(symbol_words(k));
+}
+
+template <typename State> static int next_token(const State *bottom, const State *top)
+{
+    static_assert(std::is_same_v<State, yy_state_t>);
+    const int code = (yylex)();
+    const int kind = YYTRANSLATE(code);
+    /* Most tokens are shifted, or refused, right where they are read; only
+     * one that reduces first needs the exploration. */
+    const int action = action_of(*top, kind);
+    if (action == 0 || (action < 0 && !would_shift(bottom, top, kind))) [[unlikely]]
+        note_refusal(bottom, top);
+    return code;
+}
+
+/* 0x1 goto top;   gives "parse error" and below its error line
+ *   prog.seq:1:13: note: unexpected ';'; expected a name, 'ORG', a label or ','
+ * The set comes from next_token; should the exploration ever have missed
+ * the refusal, the parser's list for the state it stopped in stands in. */
+static int yyreport_syntax_error(const yypcontext_t *ctx)
+{
+    yyerror(YY_("syntax error"));
+    if (!refused_ahead) {
+        yysymbol_kind_t kinds[YYNTOKENS];
+        const int n = yypcontext_expected_tokens(ctx, kinds, YYNTOKENS);
+        expected_items.clear();
+        for (int i = 0; i < n; ++i)
+            expected_items.push_back(symbol_words(kinds[i]));
+    }
+    refused_ahead = false;
+    note_syntax_error(token_words_of(yychar), expected_items);
+    return 0;
+}

@@ -2,11 +2,18 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 #include "driver/symtab.h"
 
 int yyparse(); // one pass over all input files; 0 accepted, 1 syntax error, 2 stack overflow
 
 extern std::string project_name; // name given to __top_module_name; empty while unset
+
+// Below the error line of a syntax error: "note: unexpected 'goto'; expected
+// ',' or a number" (UNEXPECTED and the items in the language's own words,
+// the EXPECTED tokens in the grammar's order; the same words once; with more
+// than 6 items only "note: unexpected 'goto'").
+void note_syntax_error(const std::string &unexpected, const std::vector<std::string> &expected);
 
 // ---- constant expressions (both passes) ----
 int32_t expr_add(int32_t a, int32_t b);
@@ -39,11 +46,11 @@ int32_t cond_branch_set(const SymbolEntry *cond);                        // (BRx
 void set_condition(int32_t code);                                        // the if_condition's branch select
 void set_default_condition();                                            // no condition, or continue
 
-enum class Target { data_in, stack, value }; // where goto/gosub/loop/load/push take their operand
-void op_goto(Target t, int32_t value);
-void op_gosub(Target t, int32_t value);
-void op_loop(Target t, int32_t value);
-void op_load(Target t, int32_t value);
+enum class Operand { data_in, stack, value }; // where goto/gosub/loop/load/push take their operand
+void op_goto(Operand t, int32_t value);
+void op_gosub(Operand t, int32_t value);
+void op_loop(Operand t, int32_t value);
+void op_load(Operand t, int32_t value);
 void op_push_creg();
 void op_push_value(int32_t value);
 void op_push_data_in();
@@ -55,4 +62,17 @@ void op_return();
 void else_wait();
 void else_wait_while_creg();
 void emit_statement(); // the finished statement's instruction
-void org_compile();    // ORG: 16; in the compile pass: the address the preprocessor pass found
+
+// ---- the program as the sequencer runs it (program.cpp) ----
+// Record that ADDRESS holds an instruction; false when it held one already.
+bool program_take_address(int32_t address);
+struct CodeRecord;
+// The instruction just written (completed, at its address, on its line).
+void program_note_instruction(const CodeRecord &code);
+// Once the compile pass has read all input: "the sequencer starts at 0x0,
+// which holds no instruction" (at the first instruction written) where the
+// program holds instructions but none at 0, and "the jump target 0x5 holds
+// no instruction" for every instruction that the sequencer jumps from to its
+// data field where no instruction is, in the order they were written.
+void check_program_as_run();
+void org_compile(); // ORG: 16; in the compile pass: the address the preprocessor pass found

@@ -84,7 +84,7 @@ void check_word_layout()
 // Where each label was last defined, by its place in symtab.
 struct Definition {
     const char *file;
-    int line;
+    int64_t line;
 };
 std::vector<Definition> label_definitions(SYMTAB_SIZE);
 
@@ -140,8 +140,10 @@ void check_double_underscore(const SymbolEntry *name)
 }
 
 // Once the configuration is final: a word with more bits than the image
-// words or the RAM blocks hold loses its upper bits there.
-void check_word_size()
+// words or the RAM blocks hold loses its upper bits there; a stack depth that
+// no sequencer has ("__stack_depth 0 lies outside 1 to 65536: seqsim and the
+// core cannot run the program").
+void check_configuration()
 {
     int64_t first = 0;
     for (Cfg f : word_fields)
@@ -154,6 +156,10 @@ void check_word_size()
     const int32_t blocks = config(Cfg::n_8bit_ram_chunks);
     if (blocks != 0 && bits > 8 * int64_t{blocks})
         diag_run_warning(word + std::to_string(blocks) + " RAM blocks of 8 bits hold");
+    const int32_t depth = config(Cfg::stack_depth);
+    if (depth < 1 || depth > 65536)
+        diag_run_warning("__stack_depth " + std::to_string(depth) +
+                         " lies outside 1 to 65536: seqsim and the core cannot run the program");
 }
 
 } // namespace
@@ -243,5 +249,5 @@ void pre_end_of_pass()
     pending_labels.clear();
     check_word_layout();
     if (error_count == 0)
-        check_word_size();
+        check_configuration();
 }

@@ -2,8 +2,6 @@
 // the_code; the finished statement becomes one instruction.
 #include <cassert>
 #include <cstdio>
-#include <iterator>
-#include <map>
 #include <string>
 
 #include "driver/diagnostics.h"
@@ -46,12 +44,12 @@ void set_data(int32_t value)
 }
 
 // The address-generator code of a jump to T.
-void jump_to(Target t)
+void jump_to(Operand t)
 {
     switch (t) {
-    case Target::data_in: set_addgen(config(Cfg::opcode_addgen_edata)); break;
-    case Target::stack: set_addgen(config(Cfg::opcode_addgen_stack)); break;
-    case Target::value: set_addgen(config(Cfg::opcode_addgen_data)); break;
+    case Operand::data_in: set_addgen(config(Cfg::opcode_addgen_edata)); break;
+    case Operand::stack: set_addgen(config(Cfg::opcode_addgen_stack)); break;
+    case Operand::value: set_addgen(config(Cfg::opcode_addgen_data)); break;
     }
 }
 
@@ -60,42 +58,6 @@ void combine(int32_t &field, int32_t code)
 {
     field = field == -1 ? code : (field | code);
 }
-
-// Addresses that already hold an instruction, as runs [first, last + 1).
-class UsedAddresses {
-public:
-    // Record ADDRESS; false when it was taken before.
-    bool take(int64_t address)
-    {
-        if (!runs_.empty() && address == open_->second) {
-            open_->second++;
-            merge_next();
-            return true;
-        }
-        auto after = runs_.upper_bound(address);
-        if (after != runs_.begin() && address < std::prev(after)->second)
-            return false;
-        open_ = runs_.emplace_hint(after, address, address + 1);
-        merge_next();
-        return true;
-    }
-
-private:
-    // Join the open run with the one that starts where it ends.
-    void merge_next()
-    {
-        auto next = std::next(open_);
-        if (next != runs_.end() && next->first == open_->second) {
-            open_->second = next->second;
-            runs_.erase(next);
-        }
-    }
-
-    std::map<int64_t, int64_t> runs_;
-    std::map<int64_t, int64_t>::iterator open_;
-};
-
-UsedAddresses used_addresses;
 
 // An instruction must lie where the sequencer can address it: below 2 to the
 // power __system_width (the depth of the instruction RAM), and with all its
@@ -118,7 +80,7 @@ void check_address_in_range(int32_t address)
 
 void check_address_free(int32_t address)
 {
-    if (used_addresses.take(static_cast<uint32_t>(address)))
+    if (program_take_address(address))
         return;
     yyerror("The instruction address " + address_text(address) + " already holds an instruction");
 }
@@ -201,36 +163,36 @@ void set_default_condition()
 
 // ---- operation phrases ----
 
-void op_goto(Target t, int32_t value)
+void op_goto(Operand t, int32_t value)
 {
     jump_to(t);
-    if (t == Target::value)
+    if (t == Operand::value)
         set_data(value);
 }
 
-void op_gosub(Target t, int32_t value)
+void op_gosub(Operand t, int32_t value)
 {
     jump_to(t);
     set_stack(config(Cfg::opcode_stack_push_address));
-    if (t == Target::value)
+    if (t == Operand::value)
         set_data(value);
 }
 
-void op_loop(Target t, int32_t value)
+void op_loop(Operand t, int32_t value)
 {
     jump_to(t);
     set_stack(config(Cfg::opcode_stack_nop));
-    if (t == Target::value)
+    if (t == Operand::value)
         set_data(value);
     set_creg(config(Cfg::opcode_creg_dec));
 }
 
-void op_load(Target t, int32_t value)
+void op_load(Operand t, int32_t value)
 {
     switch (t) {
-    case Target::data_in: set_creg(config(Cfg::opcode_creg_load_edata)); break;
-    case Target::stack: set_creg(config(Cfg::opcode_creg_load_stack)); break;
-    case Target::value:
+    case Operand::data_in: set_creg(config(Cfg::opcode_creg_load_edata)); break;
+    case Operand::stack: set_creg(config(Cfg::opcode_creg_load_stack)); break;
+    case Operand::value:
         set_creg(config(Cfg::opcode_creg_load_data));
         set_data(value);
         break;
@@ -318,6 +280,7 @@ void emit_statement()
     check_address_free(the_code.address);
     fix_the_code(the_code);
     output_record(the_code);
+    program_note_instruction(the_code);
     code_address = expr_add(code_address, 1);
     clear_the_code(the_code);
 }

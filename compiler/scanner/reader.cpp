@@ -21,6 +21,7 @@ struct Reader {
 };
 
 Reader reader;
+int read_errno = 0; // errno of the read that failed
 
 constexpr size_t AHEAD_BLOCK = 16384;
 
@@ -34,6 +35,7 @@ size_t read_block(FILE *f, char *buf, size_t max, bool *failed)
         if (n > 0 || !std::ferror(f))
             return n;
         if (errno != EINTR) {
+            read_errno = errno;
             *failed = true;
             return 0;
         }
@@ -72,6 +74,11 @@ long serve(char *buf, size_t n)
 }
 
 } // namespace
+
+int reader_errno()
+{
+    return read_errno;
+}
 
 long long scanner_served()
 {

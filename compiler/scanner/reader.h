@@ -25,6 +25,9 @@ void reader_append_line(std::string &out);
 // the end of the file, -1 after a read error.
 long scanner_read(char *buf, size_t max);
 
+// The system's error number of the read that failed (scanner_read gave -1).
+int reader_errno();
+
 // Number of bytes of the current file given to flex so far.
 long long scanner_served();
 

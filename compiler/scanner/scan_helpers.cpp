@@ -1,5 +1,5 @@
 // What the scanner's actions call: the line state, the pass-start token,
-// number conversion, where a block comment began, and the classification of
+// the fatal errors, number conversion, where a block comment began, and the classification of
 // names by their symbol type.
 #include <algorithm>
 #include <cstdint>
@@ -11,11 +11,12 @@
 #include "driver/driver.h"
 #include "driver/symtab.h"
 #include "gram.tab.hh"
+#include "scanner/reader.h"
 #include "scanner/scanner.h"
 
 std::string linebuf;
-int lineno = 1;
-int column = 0;
+int64_t lineno = 1;
+int64_t column = 0;
 
 // ---------------------------------------------------------------- pass start
 
@@ -27,6 +28,20 @@ int pass_start_token()
     }
     std::printf("\n  Starting Compile\n");
     return COMPILER;
+}
+
+// ------------------------------------------------------------ fatal errors
+
+void input_read_failed()
+{
+    diag_file_error(diag_current_file(), reader_errno());
+    end_run_at_once(2);
+}
+
+void scanner_fatal_error(const char *message)
+{
+    diag_run_error(message);
+    end_run_at_once(2);
 }
 
 // ------------------------------------------------------------------ numbers
@@ -78,7 +93,7 @@ void constant_lost_bits(std::string_view text, int32_t value)
 namespace {
 
 const char *comment_file = nullptr; // where the last block comment began
-int comment_line = 0;
+int64_t comment_line = 0;
 bool comment_reported = false; // its warning has been written
 
 } // namespace

@@ -7,8 +7,8 @@
 #include <string_view>
 
 extern std::string linebuf; // text of the current source line, without its line end
-extern int lineno;          // current source line, from 1 in each file
-extern int column;          // display column after the last token, tab stops every 8
+extern int64_t lineno;      // current source line, from 1 in each file
+extern int64_t column;      // display column after the last token, tab stops every 8
 extern FILE *yyin;          // the source file being read
 
 int yylex();
@@ -17,7 +17,7 @@ int yylex();
 // multiple of 8, anything else adds one.
 inline void count(std::string_view text)
 {
-    int col = column;
+    int64_t col = column;
     for (char c : text) {
         if (c == '\n')
             col = 0;
@@ -31,7 +31,7 @@ inline void count(std::string_view text)
 
 // count for a token that holds no tab and no line end: the column moves by
 // its length.
-inline void count_plain(int length)
+inline void count_plain(int64_t length)
 {
     column += length;
 }
@@ -68,6 +68,12 @@ void source_start(FILE *f);
 void scanner_restart();
 
 // ---- used by the rule file (scan.l) only ----
+
+// A fatal error: "seqc: error: FILE: REASON" for a read of the input that
+// failed, "seqc: error: MESSAGE" for one of flex's own; the run ends with
+// status 2 (end_run_at_once).
+[[noreturn]] void input_read_failed();
+[[noreturn]] void scanner_fatal_error(const char *message);
 
 // Pass start: print the pass's start message and return its token,
 // PREPROCESSOR or COMPILER, after in_PREPRO.

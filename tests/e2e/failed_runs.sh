@@ -1,11 +1,12 @@
 #!/bin/sh
 # Every kind of failed run leaves no image: for each row of TABLE (format in
 # its header), seqc compiles p.seq in a fresh folder and must end with
-# "Terminating execution with errors." and status 1. A run that failed after
-# the compile pass began leaves no image file (an earlier image of the same
-# name included), keeps the listing and the symbol report, and leaves a folder
-# or link that stood in an image's place as it was. A run that failed in the
-# preprocessor pass leaves every earlier image as it was and writes no listing.
+# "Terminating execution with errors." and status 1. It leaves no image file,
+# an earlier image of the same name included, and keeps the symbol report.
+# A symbolic link to a regular file in an image's place goes (its target
+# stays); a folder, or a link to a device, stays as it was. A run that failed
+# after the compile pass began keeps its listing; one that failed in the
+# preprocessor pass writes none.
 #
 #   failed_runs.sh SEQC TABLE
 set -u
@@ -18,7 +19,9 @@ done
 
 trim() { printf '%s' "$1" | sed 's/^ *//; s/ *$//'; }
 # What stands at name $1: nothing, a folder, a link (and where to), or a file (and its sum).
+# A link to a regular file is "a link to a file": it is removed as a name.
 state() {
+    if [ -L "$1" ] && [ -f "$1" ]; then echo "a link to a file"; return; fi
     if [ -L "$1" ]; then echo "link to $(readlink "$1")"
     elif [ -d "$1" ]; then echo folder
     elif [ -f "$1" ]; then echo "file $(cksum < "$1")"
@@ -31,17 +34,18 @@ fail() {
     echo "$row: $*"
     failed=1
 }
-# Run row $row (fields $pass $setup $program $message) in the current, empty folder.
+# Run row $row (fields $pass $args $setup $program $message) in the current, empty folder.
 run_row() {
     sh -c "$setup" < /dev/null || { fail "setup failed"; return; }
+    had_target=no
+    [ -f target ] && had_target=yes
     for f in $images; do
         if [ -e "$f" ] || [ -L "$f" ]; then echo "$f $(state "$f")"; else echo earlier > "$f"; fi
     done > .placed
-    echo earlier > .earlier
-    earlier_state=$(state .earlier)
     # shellcheck disable=SC2059
     printf "$program" > p.seq
-    "$seqc" p.seq > .stdout 2> .stderr < /dev/null
+    # shellcheck disable=SC2086
+    "$seqc" $args p.seq > .stdout 2> .stderr < /dev/null
     status=$?
     [ "$status" = 1 ] || fail "exit status $status, expected 1"
     [ "$(tail -n 1 .stdout)" = " Terminating execution with errors." ] || fail "the run did not end with errors"
@@ -49,14 +53,15 @@ run_row() {
     [ -f p_symbols.txt ] || fail "no symbol report"
     for f in $images; do
         placed=$(sed -n "s|^$f ||p" .placed)
-        if [ -n "$placed" ]; then
+        if [ "$placed" = "a link to a file" ]; then
+            [ "$(state "$f")" = nothing ] || fail "the link $f was left: $(state "$f")"
+        elif [ -n "$placed" ]; then
             [ "$(state "$f")" = "$placed" ] || fail "$f was $placed, now $(state "$f")"
-        elif [ "$pass" = prepro ]; then
-            [ "$(state "$f")" = "$earlier_state" ] || fail "the earlier $f was changed"
         else
             [ "$(state "$f")" = nothing ] || fail "$f was left: $(state "$f")"
         fi
     done
+    if [ "$had_target" = yes ] && [ ! -f target ]; then fail "the target of a link was removed"; fi
     if [ "$pass" = prepro ]; then
         if [ -e p_debug.txt ]; then fail "a listing after a failed preprocessor pass"; fi
     else
@@ -66,10 +71,12 @@ run_row() {
 }
 
 rows=0
-while IFS='|' read -r row pass setup program message; do
+while IFS='|' read -r row pass args setup program message; do
     case $row in '#'* | '') continue ;; esac
     row=$(trim "$row")
     pass=$(trim "$pass")
+    args=$(trim "$args")
+    [ "$args" = : ] && args=
     setup=$(trim "$setup")
     program=$(trim "$program")
     message=$(trim "$message")

@@ -1,7 +1,8 @@
 #!/bin/sh
 # A make rule that runs seqc stops on every kind of failure: a program with an
 # error, an input that is missing or cannot be read (a folder), an instruction beyond the instruction
-# RAM, and no input at all; and it goes through on a good program. With
+# RAM, no input at all, and a warning under -Werror (which leaves no image); and it
+# goes through on a good program, and on the warning without -Werror or under -w. With
 # .DELETE_ON_ERROR the images of a failed compile do not count as made.
 # Without it too: seqc leaves no image of a failed compile, so a second make
 # runs seqc again and fails again, rather than taking the images for made.
@@ -24,10 +25,17 @@ unreadable_instr_ram.hex:
 	\$(SEQC) good.seq folder.seq
 none_instr_ram.hex:
 	\$(SEQC) \$(SOURCES)
+strict_instr_ram.hex: warns.seq
+	\$(SEQC) -Werror warns.seq
+loud_instr_ram.hex: warns.seq
+	\$(SEQC) warns.seq > /dev/null
+quiet_instr_ram.hex: warns.seq
+	\$(SEQC) -w warns.seq > /dev/null
 MAKE
 printf ', goto 0;\n' > good.seq
 printf ', goto ;\n' > syntax.seq
 printf 'ORG: 0x400;\n, ;\n' > far.seq
+printf '__top_module_name = strict;\n, push 5;\n' > warns.seq
 mkdir folder.seq
 
 failed=0
@@ -50,6 +58,15 @@ expect fail far_instr_ram.hex
 expect fail none_instr_ram.hex
 expect fail two_instr_ram.hex
 expect fail unreadable_instr_ram.hex
+# -Werror: the warning fails the run, and no image of it is left for make to find
+expect fail strict_instr_ram.hex
+[ -e strict_instr_ram.hex ] && { echo "strict_instr_ram.hex kept after -Werror"; failed=1; }
+expect fail strict_instr_ram.hex
+# the same program without -Werror compiles with its warning, and under -w without it
+expect 0 loud_instr_ram.hex
+[ -s make_loud_instr_ram.hex.log ] || { echo "the warning is not in the log of make loud_instr_ram.hex"; failed=1; }
+expect 0 quiet_instr_ram.hex
+[ -s make_quiet_instr_ram.hex.log ] && { echo "a warning under -w:"; cat make_quiet_instr_ram.hex.log; failed=1; }
 
 # A plain makefile, as a user writes it: no .DELETE_ON_ERROR; seqc runs
 # through a wrapper that counts its runs.

@@ -12,6 +12,8 @@
 #   expected/status  expected exit status (default 0)
 #   expected/files/  every file the run must write, exactly; no other file may appear
 #   expected/some    if present, files the run writes beyond expected/files/ are not checked
+#   expected/gone    names, one a line, where the run must leave nothing (an earlier
+#                    image that setup made and the run removes)
 #   expected/ends/   files the run must write whose last bytes alone are given (for
 #                    files too large to keep whole): the file must end with them
 #
@@ -136,6 +138,17 @@ if [ -d "$case_dir/expected/ends" ]; then
             failed=1
         fi
     done
+fi
+
+# Names the run must leave empty.
+if [ -f "$case_dir/expected/gone" ]; then
+    while IFS= read -r name; do
+        [ -n "$name" ] || continue
+        if [ -e "$work/$name" ] || [ -L "$work/$name" ]; then
+            echo "$name was left"
+            failed=1
+        fi
+    done < "$case_dir/expected/gone"
 fi
 
 # No file beyond the inputs and the expected ones.

@@ -13,6 +13,8 @@
 #   --- args, --- setup            as in a case folder
 #   --- stdout, --- stderr, --- status   expected/stdout, expected/stderr, expected/status
 #   --- expect NAME     expected/files/NAME, a file the run must write
+#   --- some            expected/some: other files the run writes are not checked
+#   --- gone            expected/gone: names, one a line, where the run must leave nothing
 set -u
 table=$1
 out=$2
@@ -31,6 +33,7 @@ function section(kind, name) {
     if (kind == "file") return dir "/" name
     if (kind == "args" || kind == "setup") return dir "/" kind
     if (kind == "expect") return dir "/expected/files/" name
+    if (kind == "some" || kind == "gone") return dir "/expected/" kind
     if (kind == "stdout" || kind == "stderr" || kind == "status") return dir "/expected/" kind
     printf "%s: unknown section \"%s\"\n", FILENAME, kind > "/dev/stderr"
     exit 2

@@ -34,11 +34,14 @@ function check_manifest() {
         failures.push('manifest: the language configuration file is missing');
 }
 
-// Runs seqc on a two-file program with an error, its note and two warnings,
-// on a program whose word is wider than the images, and on a missing file;
-// every line of standard error must be matched as the table below says, by
-// one matcher alone. The warnings of the whole run name no file: no matcher
-// can place them, so none takes them.
+// Every form of line that seqc writes on standard error, from real runs: a
+// two-file program with an error, its note and two warnings; a program whose
+// word is wider than the images (two warnings of the whole run, without a
+// file); a missing input; the first program under -Werror (the warning as
+// FILE:LINE: error:); and, fed as text, the lines that a run here cannot
+// give (an image that cannot be removed, the count of warnings held back).
+// Each line must be matched as the table below says, by one matcher alone.
+// The seqc: lines name no file: their matcher gives an empty file name.
 function check_problem_matchers() {
     const manifest = JSON.parse(fs.readFileSync(path.join(grammar_dir, 'package.json'), 'utf8'));
     const matchers = manifest.contributes.problemMatchers || [];
@@ -47,17 +50,22 @@ function check_problem_matchers() {
     fs.writeFileSync(path.join(work, 'b.seq'), ', if (BR6) goto 0;\n, goto strat;\n');
     fs.writeFileSync(path.join(work, 'wide.seq'), '__dataout_bits = 16;\n, ;\n');
     let stderr = '';
-    for (const args of [['a.seq', 'b.seq'], ['wide.seq'], ['missing.seq']])
+    for (const args of [['a.seq', 'b.seq'], ['wide.seq'], ['missing.seq'], ['-Werror', 'a.seq']])
         stderr += child_process.spawnSync(seqc, args, { cwd: work, encoding: 'utf8' }).stderr;
     fs.rmSync(work, { recursive: true, force: true });
+    stderr += 'seqc: error: could not remove p_instr_ram.hex: Permission denied\n';
+    stderr += 'seqc: warning: 2317 more warnings not shown\n';
     const want = [
-        'seqc-warning a.seq 2 - warning the stack code 10 does not fit the 3-bit stack field; 2 is written',
-        'seqc-warning b.seq 1 - warning BR6 has the code 8, which shares bits with the negate code 8: the test reads as another one',
+        'seqc a.seq 2 - warning the stack code 10 does not fit the 3-bit stack field; 2 is written',
+        'seqc b.seq 1 - warning BR6 has the code 8, which shares bits with the negate code 8: the test reads as another one',
         'seqc b.seq 2 12 error The symbol strat is not initialized',
         'seqc-note b.seq 2 12 info did you mean start?',
-        'none',
-        'none',
-        'seqc-file missing.seq - - error No such file or directory',
+        'seqc-run (no file) - - warning the instruction word has 40 bits, more than the 32-bit words of the Intel HEX and S-record images',
+        'seqc-run (no file) - - warning the instruction word has 40 bits, more than the 4 RAM blocks of 8 bits hold',
+        'seqc-run (no file) - - error missing.seq: No such file or directory',
+        'seqc a.seq 2 - error the stack code 10 does not fit the 3-bit stack field; 2 is written',
+        'seqc-run (no file) - - error could not remove p_instr_ram.hex: Permission denied',
+        'seqc-run (no file) - - warning 2317 more warnings not shown',
     ];
     const lines = stderr.split('\n').filter((l) => l !== '');
     if (lines.length !== want.length)
@@ -67,9 +75,11 @@ function check_problem_matchers() {
         for (const m of matchers) {
             const p = m.pattern;
             const r = new RegExp(p.regexp).exec(line);
-            if (r)
-                got.push([m.name, r[p.file], p.line ? r[p.line] : '-', p.column ? r[p.column] : '-', m.severity,
-                          r[p.message]].join(' '));
+            if (!r)
+                continue;
+            const field = (group) => (group && r[group] !== undefined ? r[group] : '-');
+            got.push([m.name, r[p.file] === '' ? '(no file)' : r[p.file], field(p.line), field(p.column),
+                      p.severity ? r[p.severity] : m.severity, r[p.message]].join(' '));
         }
         const text = got.length === 0 ? 'none' : got.join(' AND ');
         if (text !== want[i])

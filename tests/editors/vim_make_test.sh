@@ -13,8 +13,11 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-# A two-file program with one error (and its note) and two warnings; one with a warning of
-# the whole run; and a missing input.
+# A two-file program with one error (and its note) and two warnings; one with
+# two warnings of the whole run; a missing input; the first program under
+# -Werror (its warnings as FILE:LINE: error: lines); and, fed as text, the
+# seqc: lines that a run here cannot give. Every seqc: line is a message
+# without a file.
 printf 'start:\n, push 5;\n' > a.seq
 printf ', if (BR6) goto 0;\n, goto strat;\n' > b.seq
 printf '__dataout_bits = 16;\n, ;\n' > wide.seq
@@ -27,7 +30,15 @@ b.seq|2|12|n|did you mean start?
 |0|0|w|the instruction word has 40 bits, more than the 32-bit words of the Intel HEX and S-record images
 |0|0|w|the instruction word has 40 bits, more than the 4 RAM blocks of 8 bits hold
 --
-missing.seq|0|0|e|No such file or directory
+|0|0|e|missing.seq: No such file or directory
+--
+a.seq|2|0|e|the stack code 10 does not fit the 3-bit stack field; 2 is written
+b.seq|1|0|e|BR6 has the code 8, which shares bits with the negate code 8: the test reads as another one
+b.seq|2|12|e|The symbol strat is not initialized
+b.seq|2|12|n|did you mean start?
+--
+|0|0|e|could not remove p_instr_ram.hex: Permission denied
+|0|0|w|2317 more warnings not shown
 --
 END
 cat > run.vim <<'END'
@@ -44,6 +55,13 @@ call s:entries()
 silent make! wide.seq
 call s:entries()
 silent make! missing.seq
+call s:entries()
+silent make! -Werror a.seq b.seq
+call s:entries()
+" :cgetexpr reads the global value; :compiler set the local one.
+let &g:errorformat = &l:errorformat
+cgetexpr ['seqc: error: could not remove p_instr_ram.hex: Permission denied',
+      \ 'seqc: warning: 2317 more warnings not shown']
 call s:entries()
 call writefile(s:out, 'got')
 qall!

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <string>
 
 #include "driver/diagnostics.h"
 
@@ -61,6 +62,29 @@ INSTANTIATE_TEST_SUITE_P(
                     DistanceCase{"stxxt", "start", 2, 2}, DistanceCase{"sxxxt", "start", 2, 3},
                     DistanceCase{"", "abc", 5, 3}, DistanceCase{"kitten", "sitting", 5, 3},
                     // beyond the limit: limit + 1, also where the lengths alone tell
-                    DistanceCase{"kitten", "sitting", 2, 3}, DistanceCase{"a", "abcdef", 2, 3}));
+                    DistanceCase{"kitten", "sitting", 2, 3}, DistanceCase{"a", "abcdef", 2, 3},
+                    // the edges of the band: edits at both ends, a limit of 0
+                    DistanceCase{"xabcdy", "abcd", 2, 2}, DistanceCase{"abcd", "xxabcd", 2, 2},
+                    DistanceCase{"abcd", "abcdxx", 2, 2}, DistanceCase{"abcd", "abcd", 0, 0},
+                    DistanceCase{"abcd", "abce", 0, 1}, DistanceCase{"", "", 0, 0},
+                    DistanceCase{"", "a", 0, 1}, DistanceCase{"abc", "cba", 2, 2},
+                    DistanceCase{"abcdef", "badcfe", 2, 3}));
+
+// Long names: the band keeps the work linear in the length (a full table of
+// 64,000 by 64,000 cells took seconds), and the answer is the same.
+TEST(EditDistanceLong, NamesOf64000Characters)
+{
+    const std::string a(64000, 'a');
+    EXPECT_EQ(edit_distance(a + "c", a, 2), 1);
+    EXPECT_EQ(edit_distance(a, a + "cc", 2), 2);
+    EXPECT_EQ(edit_distance("b" + a + "b", a, 2), 2);
+    EXPECT_EQ(edit_distance("b" + a + "bb", a, 2), 3);
+    std::string changed = a;
+    changed[100] = 'x';
+    changed[60000] = 'y';
+    EXPECT_EQ(edit_distance(changed, a, 2), 2);
+    changed[30000] = 'z';
+    EXPECT_EQ(edit_distance(changed, a, 2), 3);
+}
 
 } // namespace

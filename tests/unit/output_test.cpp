@@ -55,7 +55,7 @@ std::vector<std::string> lines_of(const std::string &text)
 }
 
 CodeRecord record(int32_t addgen, int32_t branch, int32_t creg, int32_t stack, int32_t op_data, int64_t out,
-                  int32_t address = 0, int32_t line = 1, const std::string *text = nullptr)
+                  int32_t address = 0, int64_t line = 1, const std::string *text = nullptr)
 {
     CodeRecord c;
     c.creg = creg;
@@ -222,6 +222,9 @@ TEST_F(OutputTest, ListingMatchesPrintfFormat)
         record(-1, -2, -3, -4, -5, INT64_MIN, -1, -7, &text),
         record(0, 0, 0, 0, 0, 0, 0x7fffffff, 0x7fffffff, nullptr),
         record(0x10, 0x100, 0xabc, 0xfffff, 0x12345678, 0x123456789abcdefll, 5, 99999999, &text),
+        // lines beyond 32 bits: a file of 2^31 lines and more
+        record(2, 0, 0, 0, 5, 0x81, 6, int64_t{1} << 31, &text),
+        record(2, 0, 0, 0, 5, 0x81, 7, INT64_MAX, &text),
     };
     run(rs);
     std::string expected = listing_header;
@@ -229,12 +232,12 @@ TEST_F(OutputTest, ListingMatchesPrintfFormat)
         uint64_t w = pack_word(r);
         uint64_t o = static_cast<uint64_t>(r.out);
         char buf[512];
-        std::snprintf(buf, sizeof buf, "%6d -> 0x%5x == 0x%08x%08x 0x%08x%08x %8x %2x %2x %2x %2x  %s\n",
-                      r.line, static_cast<unsigned>(r.address), static_cast<unsigned>(w >> 32),
-                      static_cast<unsigned>(w), static_cast<unsigned>(o >> 32), static_cast<unsigned>(o),
-                      static_cast<unsigned>(r.op_data), static_cast<unsigned>(r.stack),
-                      static_cast<unsigned>(r.creg), static_cast<unsigned>(r.branch),
-                      static_cast<unsigned>(r.addgen), r.text ? r.text->c_str() : "");
+        std::snprintf(
+            buf, sizeof buf, "%6lld -> 0x%5x == 0x%08x%08x 0x%08x%08x %8x %2x %2x %2x %2x  %s\n",
+            static_cast<long long>(r.line), static_cast<unsigned>(r.address), static_cast<unsigned>(w >> 32),
+            static_cast<unsigned>(w), static_cast<unsigned>(o >> 32), static_cast<unsigned>(o),
+            static_cast<unsigned>(r.op_data), static_cast<unsigned>(r.stack), static_cast<unsigned>(r.creg),
+            static_cast<unsigned>(r.branch), static_cast<unsigned>(r.addgen), r.text ? r.text->c_str() : "");
         expected += buf;
     }
     EXPECT_EQ(read_file("proj_debug.txt"), expected);
@@ -654,41 +657,74 @@ TEST_F(OutputTest, WriteFailureOfListingWhileRunning)
 TEST_F(OutputTest, RemoveImagesTakesBackEveryImageButNotListing)
 {
     run({example(0, 1)});
-    remove_images();
+    remove_images("proj");
     std::vector<std::string> left;
     for (const auto &e : fs::directory_iterator("."))
         left.push_back(e.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{"proj_debug.txt"});
-    remove_images(); // a second time: nothing left to do, nothing reported
+    remove_images("proj"); // a second time: nothing left to do, nothing reported
     EXPECT_EQ(error_count, 0);
 }
 
-// Only what the run wrote, where its name still leads to that regular file.
-TEST_F(OutputTest, RemoveImagesLeavesWhatIsNotTheFileWritten)
+// By name: a regular file goes whoever wrote it, a link to one goes as a name
+// (its target stays); a folder, a device, a link that leads nowhere stay.
+TEST_F(OutputTest, RemoveImagesByNameRegularFilesAndLinksToThem)
 {
     std::ofstream("target.hex") << "kept";
-    fs::create_symlink("target.hex", "proj_instr_ram.hex");        // written through, a link to a file
+    fs::create_symlink("target.hex", "proj_instr_ram.hex");        // a link to a file
     fs::create_symlink("/dev/full", "proj_instr_ram.srec");        // a device
-    fs::create_directory("proj_instr_ram_block_0.dat");            // cannot be created
+    fs::create_directory("proj_instr_ram_block_0.dat");            // a folder
     fs::create_symlink("/dev/null", "proj_instr_ram_block_1.dat"); // a device that takes the writes
-    testing::internal::CaptureStdout();
-    openfiles("proj");
-    output_record(example(0, 1));
-    close_outputs();
-    testing::internal::GetCapturedStdout();
-    // Replaced after it was written: the file there now is not the run's.
-    std::ofstream("another.mif") << "another";
-    fs::rename("another.mif", "proj_instr_ram_block_2.mif");
-    remove_images();
-    EXPECT_TRUE(fs::is_symlink("proj_instr_ram.hex"));
-    EXPECT_EQ(read_file("target.hex"), std::string(":040000000240018138\n") + hex_end);
+    fs::create_symlink("nowhere", "proj_instr_ram_block_0.mif");   // a link that leads nowhere
+    std::ofstream("proj_instr_ram_block_1.mif") << "an earlier run's";
+    std::ofstream("proj_instr_ram_block_4.dat") << "a block the configuration does not have";
+    remove_images("proj");
+    EXPECT_FALSE(fs::exists(fs::symlink_status("proj_instr_ram.hex")));
+    EXPECT_EQ(read_file("target.hex"), "kept");
     EXPECT_TRUE(fs::is_symlink("proj_instr_ram.srec"));
     EXPECT_TRUE(fs::is_directory("proj_instr_ram_block_0.dat"));
     EXPECT_TRUE(fs::is_symlink("proj_instr_ram_block_1.dat"));
-    EXPECT_EQ(read_file("proj_instr_ram_block_2.mif"), "another");
-    EXPECT_FALSE(fs::exists("proj_instr_ram_block_2.dat"));
-    EXPECT_FALSE(fs::exists("proj_instr_ram_block_3.mif"));
+    EXPECT_TRUE(fs::is_symlink("proj_instr_ram_block_0.mif"));
+    EXPECT_FALSE(fs::exists("proj_instr_ram_block_1.mif"));
+    EXPECT_EQ(read_file("proj_instr_ram_block_4.dat"), "a block the configuration does not have");
     EXPECT_TRUE(fs::exists("/dev/full"));
+    EXPECT_EQ(error_count, 0);
+}
+
+// Blocks up to __n_8bit_ram_chunks, at most 8 whatever the value after an
+// error left in it.
+TEST_F(OutputTest, RemoveImagesOfTheConfiguredBlocks)
+{
+    for (int k = 0; k < 10; ++k)
+        std::ofstream("proj_instr_ram_block_" + std::to_string(k) + ".dat") << k;
+    config_entry(Cfg::n_8bit_ram_chunks).value = 2;
+    remove_images("proj");
+    EXPECT_FALSE(fs::exists("proj_instr_ram_block_1.dat"));
+    EXPECT_TRUE(fs::exists("proj_instr_ram_block_2.dat"));
+    config_entry(Cfg::n_8bit_ram_chunks).value = 99;
+    remove_images("proj");
+    EXPECT_FALSE(fs::exists("proj_instr_ram_block_7.dat"));
+    EXPECT_TRUE(fs::exists("proj_instr_ram_block_8.dat"));
+    config_entry(Cfg::n_8bit_ram_chunks).value = -3;
+    remove_images("proj");
+    EXPECT_TRUE(fs::exists("proj_instr_ram_block_9.dat"));
+}
+
+// A removal that fails is reported on standard error, and the others go on.
+TEST_F(OutputTest, RemoveImagesReportsWhatCannotBeRemoved)
+{
+    fs::create_directory("locked");
+    std::ofstream("locked/proj_instr_ram.hex") << "x";
+    std::ofstream("locked/proj_instr_ram.srec") << "x";
+    fs::permissions("locked", fs::perms::owner_read | fs::perms::owner_exec);
+    testing::internal::CaptureStderr();
+    remove_images("locked/proj");
+    const std::string err = testing::internal::GetCapturedStderr();
+    fs::permissions("locked", fs::perms::owner_all);
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root removes files from a folder without write permission";
+    EXPECT_EQ(err, "seqc: error: could not remove locked/proj_instr_ram.hex: Permission denied\n"
+                   "seqc: error: could not remove locked/proj_instr_ram.srec: Permission denied\n");
 }
 
 // Still open (the run ends at once): closed without its trailers, removed.
@@ -697,7 +733,7 @@ TEST_F(OutputTest, RemoveImagesWhileOpen)
     testing::internal::CaptureStdout();
     openfiles("proj");
     output_record(example(0, 1));
-    remove_images();
+    remove_images("proj");
     close_outputs();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_FALSE(fs::exists("proj_instr_ram.hex"));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/diagnostics.h"
 #include "driver/driver.h"
 #include "driver/errors.h"
 #include "driver/symtab.h"
@@ -25,8 +26,8 @@ const char *const COMPILE_MESSAGE = "\n  Starting Compile\n";
 struct Tok {
     int code;
     std::string value; // the number, or the symbol's name; empty otherwise
-    int line;
-    int col;
+    int64_t line;
+    int64_t col;
     std::string text; // linebuf
 };
 
@@ -106,6 +107,7 @@ protected:
     {
         for (const std::string &p : paths_)
             std::remove(p.c_str());
+        diag_set_current_file(""); // the names of the passes' files are gone
     }
 
     // Write TEXT to a new temporary file and return its name.
@@ -135,6 +137,8 @@ protected:
         testing::internal::CaptureStdout();
         if (yywrap() == 0) {
             scanner_restart();
+            if (first_line != 0)
+                lineno = first_line;
             while (toks.size() < limit) {
                 int code = yylex();
                 if (code == 0)
@@ -153,7 +157,8 @@ protected:
 
     std::vector<Tok> pass_text(Mode mode, const std::string &text) { return pass(mode, {write_file(text)}); }
 
-    std::string out; // stdout of the last pass
+    std::string out;        // stdout of the last pass
+    int64_t first_line = 0; // where the line count of a pass's first file starts, if not 1
 
 private:
     std::vector<std::string> paths_;
@@ -665,6 +670,49 @@ TEST_F(ScannerTest, NameTokensFollowTheSymbolType)
               "PLABEL:__system_width ':' PLABEL:BR0 ':'");
 }
 
+// Line numbers beyond 32 bits, as in a file of 2^31 lines and more: the
+// count goes on, and reports and the error line show it. (Reading such a
+// file takes minutes; the count starts near the edge instead.) Each case:
+// the first line's number, then that of "y" two lines later, and of the
+// report at the end of the input, after the last line end.
+struct BigLineCase {
+    int64_t first;
+    const char *y_line, *end_line;
+};
+
+void PrintTo(const BigLineCase &c, std::ostream *os)
+{
+    *os << "from line " << c.first;
+}
+
+class LineNumbers : public ScannerTest, public testing::WithParamInterface<BigLineCase> {};
+
+TEST_P(LineNumbers, BeyondThirtyTwoBits)
+{
+    const BigLineCase &c = GetParam();
+    first_line = c.first;
+    const std::string file = write_file("x\n\n y\n");
+    const std::vector<Tok> toks = pass(COMPILE, {file});
+    first_line = 0;
+    diag_set_current_file(file.c_str()); // the pass's copy of the name is gone
+    ASSERT_EQ(describe(toks), "NAME:x NAME:y");
+    EXPECT_EQ(toks[1].line, c.first);
+    EXPECT_EQ(std::to_string(toks[2].line), c.y_line);
+    EXPECT_EQ(toks[2].col, 2);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    yyerror("m");
+    const std::string report = testing::internal::GetCapturedStdout();
+    const std::string line = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(report, std::string("\n***** Error on line#") + c.end_line + " *****\n\n\n^\nm \n\n");
+    EXPECT_EQ(line.substr(line.find(':')), std::string(":") + c.end_line + ":1: error: m\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, LineNumbers,
+                         testing::Values(BigLineCase{(int64_t{1} << 31) - 1, "2147483649", "2147483650"},
+                                         BigLineCase{(int64_t{1} << 32) - 2, "4294967296", "4294967297"},
+                                         BigLineCase{int64_t{1} << 40, "1099511627778", "1099511627779"}));
+
 // The conversions on their own.
 TEST(ScannerNumbers, Conversions)
 {
@@ -681,19 +729,49 @@ TEST(ScannerNumbers, Conversions)
     EXPECT_EQ(decimal_value(std::string(5000, '9').c_str()), static_cast<int>(nines));
 }
 
-TEST(ScannerCount, Columns)
+// count over TEXT from column START ends at column END: tabs every 8,
+// a line end back to 0, every other character one; also beyond 32 bits (a
+// line of 268,435,460 tabs reaches column 2^31 + 32).
+struct ColumnCase {
+    int64_t start;
+    const char *text;
+    int64_t end;
+};
+
+void PrintTo(const ColumnCase &c, std::ostream *os)
 {
+    *os << "from column " << c.start;
+}
+
+class ScannerCount : public testing::TestWithParam<ColumnCase> {};
+
+TEST_P(ScannerCount, Columns)
+{
+    const ColumnCase &c = GetParam();
+    column = c.start;
+    count(c.text);
+    EXPECT_EQ(column, c.end) << c.start << " + \"" << c.text << "\"";
     column = 0;
-    count("ab");
-    EXPECT_EQ(column, 2);
-    count("\t");
-    EXPECT_EQ(column, 8);
-    count("\t");
-    EXPECT_EQ(column, 16);
-    count("x\ny");
-    EXPECT_EQ(column, 1);
-    count("\r\v\f");
-    EXPECT_EQ(column, 4);
+}
+
+constexpr int64_t two_31 = int64_t{1} << 31;
+
+INSTANTIATE_TEST_SUITE_P(Counts, ScannerCount,
+                         testing::Values(ColumnCase{0, "ab", 2}, ColumnCase{2, "\t", 8},
+                                         ColumnCase{8, "\t", 16}, ColumnCase{16, "x\ny", 1},
+                                         ColumnCase{1, "\r\v\f", 4}, ColumnCase{two_31 - 4, "\t", two_31},
+                                         ColumnCase{two_31 - 1, "x", two_31},
+                                         ColumnCase{two_31, "\t\tab", two_31 + 18},
+                                         ColumnCase{(int64_t{1} << 32) - 1, "\t", int64_t{1} << 32},
+                                         ColumnCase{int64_t{1} << 40, "\n", 0}));
+
+// count_plain for a token without tabs and line ends, past 32 bits.
+TEST(ScannerCountPlain, BeyondThirtyTwoBits)
+{
+    column = two_31;
+    count_plain(int64_t{1} << 32);
+    EXPECT_EQ(column, int64_t{3} << 31);
+    column = 0;
 }
 
 } // namespace
