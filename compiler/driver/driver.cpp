@@ -190,6 +190,12 @@ extern "C" int yywrap()
     return 1;
 }
 
+// A full symbol table ends the run: status 1, the images removed.
+[[noreturn]] static void end_run_on_full_table()
+{
+    end_run_at_once(1);
+}
+
 void end_run_at_once(int status)
 {
     diag_finish();
@@ -224,7 +230,7 @@ int seqc_main(int argc, char **argv)
         diag_run_error("no input files");
         return 1;
     }
-    symtab_init();
+    symtab_init(end_run_on_full_table);
 
     start_pass(1);
     std::printf("Norvex Sequencer Compiler V0.60");

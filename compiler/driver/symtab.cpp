@@ -11,7 +11,6 @@
 #include <string>
 
 #include "driver/diagnostics.h"
-#include "driver/driver.h"
 #include "driver/errors.h"
 #include "gram.tab.hh"
 
@@ -19,8 +18,9 @@ SymbolEntry symtab[SYMTAB_SIZE];
 
 namespace {
 
-std::deque<std::string> owned_names; // copies of the names added at run time
-int used = 0;                        // entries in use, from the front
+std::deque<std::string> owned_names;         // copies of the names added at run time
+int used = 0;                                // entries in use, from the front
+FullTableAction full_table_action = nullptr; // what symlook does with a new name when the table is full
 
 // The hash index from name to place in symtab: open addressing, at most half
 // full. A slot holds the place + 1, or 0 while it is empty.
@@ -145,8 +145,9 @@ const Initial initial_entries[SYMTAB_INITIAL] = {
 
 } // namespace
 
-void symtab_init()
+void symtab_init(FullTableAction when_full)
 {
+    full_table_action = when_full;
     for (SymbolEntry &e : symtab)
         e = SymbolEntry{nullptr, 0, 0};
     owned_names.clear();
@@ -167,7 +168,9 @@ SymbolEntry *symlook(std::string_view name)
         return &symtab[name_index[slot] - 1];
     if (used == SYMTAB_SIZE) {
         yyerror("Too many symbols");
-        end_run_at_once(1);
+        if (full_table_action)
+            full_table_action();
+        std::exit(1);
     }
     const std::string &copy = owned_names.emplace_back(name);
     symtab[used] = SymbolEntry{copy.c_str(), 0, 0};

@@ -26,7 +26,8 @@ constexpr int SYMTAB_INITIAL = 92;
 extern SymbolEntry symtab[SYMTAB_SIZE]; // table order: initial entries, then names in order of first lookup
 
 // Find the entry of NAME or enter it (value 0, type 0). On a full table report
-// "Too many symbols" and end the process with status 1. symtab_init() has run.
+// "Too many symbols" and take the action given to symtab_init, which ends the
+// run. symtab_init() has run.
 SymbolEntry *symlook(std::string_view name);
 
 // Whether SYM is a configuration symbol: a "__" name of the initial table.
@@ -103,6 +104,12 @@ inline unsigned image_word_bytes()
     return static_cast<unsigned>(w) / 8;
 }
 
-// Fill the table with its 92 initial entries. The driver calls it before the
-// first pass, a unit test before it uses the table; nothing else fills it.
-void symtab_init();
+// What a new name does to a full table after "Too many symbols": the
+// driver's end of the run. It does not return.
+using FullTableAction = void (*)();
+
+// Fill the table with its 92 initial entries; a new name that finds the
+// table full then calls WHEN_FULL (without one: the process ends with
+// status 1). The driver calls it before the first pass, a unit test before
+// it uses the table; nothing else fills it.
+void symtab_init(FullTableAction when_full = nullptr);

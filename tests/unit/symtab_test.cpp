@@ -156,4 +156,18 @@ TEST(SymtabFull, ExistingNamesStillFoundNewNameEndsTheRun)
     EXPECT_EXIT(symlook("one_too_many"), testing::ExitedWithCode(1), "");
 }
 
+// The action the driver hands over at symtab_init is what a full table does.
+TEST(SymtabFull, NewNameTakesTheActionGivenAtInit)
+{
+    symtab_init([] {
+        std::fputs("the action ran\n", stderr);
+        std::exit(3);
+    });
+    char name[16];
+    for (int i = SYMTAB_INITIAL; i < SYMTAB_SIZE; i++)
+        symlook(std::string_view(name, std::snprintf(name, sizeof name, "n%d", i)));
+    EXPECT_EXIT(symlook("one_too_many"), testing::ExitedWithCode(3), "the action ran");
+    symtab_init();
+}
+
 } // namespace
