@@ -39,7 +39,6 @@ module seq_tb;
 
     seq_system #(
         .PROGRAM(PROGRAM),
-        .N_8BIT_RAM_CHUNKS(N_8BIT_RAM_CHUNKS),
 `include "seq_params.vh"
     ) dut (
         .clk(clk),

@@ -1,7 +1,9 @@
 #!/bin/sh
 # verilog_params.sh SEQC SEQSIM
 # The parameter list of the core from a report with changed widths and
-# codes: every line, in order, the report's raw values in signed decimal.
+# codes: every line, in order, the report's raw values in signed decimal;
+# the VHDL generic map of --vhdl-generics names the same parameters with the
+# same values in the same order.
 set -u
 seqc=$1
 seqsim=$2
@@ -15,6 +17,7 @@ __opcode_stack_push_data = 10;
 __opcode_branch_negate = 0x10;
 __opcode_branch_width = 5;
 __opcode_addgen_wait = -1;
+__n_8bit_ram_chunks = 7;
 BR3 = 40;
 ready = BR3;
     , goto 0;
@@ -22,7 +25,7 @@ SEQ
 "$seqc" p.seq > /dev/null || { echo "seqc failed"; exit 1; }
 failed=0
 {
-    printf '.SYSTEM_WIDTH(12),\n.DATAOUT_BITS(70),\n.STACK_DEPTH(9),\n'
+    printf '.N_8BIT_RAM_CHUNKS(7),\n.SYSTEM_WIDTH(12),\n.DATAOUT_BITS(70),\n.STACK_DEPTH(9),\n'
     printf '.OPCODE_CREG_WIDTH(4),\n.OPCODE_CREG_DEC(1),\n.OPCODE_CREG_LOAD_DATA(4),\n'
     printf '.OPCODE_CREG_LOAD_EDATA(6),\n.OPCODE_CREG_LOAD_STACK(7),\n.OPCODE_CREG_DECN(8),\n.OPCODE_CREG_NOP(0),\n'
     printf '.OPCODE_STACK_WIDTH(3),\n.OPCODE_STACK_PUSH_CREG(6),\n.OPCODE_STACK_PUSH_ADDRESS(2),\n'
@@ -47,6 +50,24 @@ if [ $status != 0 ] || ! cmp -s want got || [ -s err ]; then
     cat err
     failed=1
 fi
+# The generic map: each line the parameter list's, as an association.
+sed 's/^\.\([A-Z0-9_]*\)(\(.*\))\(,\{0,1\}\)$/\1 => \2\3/' want > want_vhdl
+"$seqsim" --stack-depth 9 --vhdl-generics p_symbols.txt > got 2> err
+status=$?
+if [ $status != 0 ] || ! cmp -s want_vhdl got || [ -s err ]; then
+    echo "seqsim --vhdl-generics: status $status, differences (- expected, + written):"
+    diff -u want_vhdl got
+    cat err
+    failed=1
+fi
+grep -qx 'OPCODE_ADDGEN_WAIT => -1' want_vhdl && grep -qx 'N_8BIT_RAM_CHUNKS => 7,' want_vhdl ||
+    { echo "the expected generic map is not what it should be"; failed=1; }
+"$seqsim" --vhdl-generics p_symbols.txt | grep -qx 'STACK_DEPTH => 5,' || { echo "STACK_DEPTH is not 5"; failed=1; }
+"$seqsim" --vhdl-generics p_symbols.txt p_instr_ram.hex > /dev/null 2> err
+[ $? = 2 ] && grep -q 'seqsim: --vhdl-generics takes no other file' err || { echo "an extra file was not refused"; failed=1; }
+"$seqsim" --vhdl-generics p_symbols.txt --verilog-params p_symbols.txt > /dev/null 2> err
+[ $? = 2 ] && grep -qx 'seqsim: --vhdl-generics and --verilog-params cannot be given together' err ||
+    { echo "both lists were not refused:"; cat err; failed=1; }
 # Without --stack-depth the report's __stack_depth (5) is used.
 "$seqsim" --verilog-params p_symbols.txt | grep -qx '.STACK_DEPTH(5),' || { echo "STACK_DEPTH is not 5"; failed=1; }
 "$seqsim" --verilog-params p_symbols.txt p_instr_ram.hex > /dev/null 2> err
