@@ -57,8 +57,12 @@ architecture rtl of instr_ram is
     constant PART : positive := 4096;
     constant BEYOND : natural := 2 ** 30;  -- an address past every RAM
 
+    -- The RAM and its parts are descending arrays, their index subtype too,
+    -- so that the parts joined by "&" stay descending in every tool (GHDL
+    -- 2.0's synthesis gives a join the direction of the index subtype).
     subtype byte is std_logic_vector(7 downto 0);
-    type byte_array is array (natural range <>) of byte;
+    subtype address_index is integer range BEYOND downto 0;
+    type byte_array is array (address_index range <>) of byte;
 
     function is_blank(c : character) return boolean is
     begin
@@ -122,7 +126,7 @@ architecture rtl of instr_ram is
     impure function contents_part(name : string; low, high : natural) return byte_array is
         file dat : text open read_mode is name;
         variable text_line : line;
-        variable result : byte_array(low to high) := (others => (others => '0'));
+        variable result : byte_array(high downto low) := (others => (others => '0'));
         variable address : natural := 0;
         variable line_number : natural := 0;
         variable in_comment : boolean := false;  -- inside a /* */ comment
@@ -182,13 +186,17 @@ architecture rtl of instr_ram is
         return result;
     end function;
 
-    -- The words LOW to HIGH of the .dat file NAME, read a part at a time.
+    -- The words HIGH down to LOW of the .dat file NAME, read a part at a
+    -- time. (Descending: GHDL 2.0's synthesis drops the contents of a memory
+    -- whose only bits other than 0 lie in its topmost 32 bits, which are the
+    -- last four words of a descending array, but would be the first four of
+    -- an ascending one.)
     impure function contents(name : string; low, high : natural) return byte_array is
     begin
         if high - low < PART then
             return contents_part(name, low, high);
         end if;
-        return contents(name, low, (low + high) / 2) & contents(name, (low + high) / 2 + 1, high);
+        return contents(name, (low + high) / 2 + 1, high) & contents(name, low, (low + high) / 2);
     end function;
 begin
     ram_blocks : for i in 0 to BLOCKS - 1 generate
@@ -196,7 +204,7 @@ begin
         signal q : byte := (others => '0');
     begin
         read_port : process (clk)
-            variable ram : byte_array(0 to WORDS - 1) := contents(FILE_NAME, 0, WORDS - 1);
+            variable ram : byte_array(WORDS - 1 downto 0) := contents(FILE_NAME, 0, WORDS - 1);
         begin
             if rising_edge(clk) then
                 q <= ram(to_integer(unsigned(addr)));

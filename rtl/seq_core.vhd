@@ -232,7 +232,10 @@ architecture rtl of seq_core is
     constant AT_DATA : natural := AT_STACK + S;
     constant AT_OUT : natural := AT_DATA + W;
 
-    subtype code is unsigned(31 downto 0);  -- a field or a configured code
+    -- A field or a configured code. (A std_logic_vector: its comparisons
+    -- are the predefined ones, which take an undefined word, before the RAM
+    -- has been read, without a warning.)
+    subtype code is std_logic_vector(31 downto 0);
     subtype value is unsigned(WV - 1 downto 0);  -- a W-bit value
 
     -- SIZE bits whose low WIDTH bits are those of WORD from bit AT, the
@@ -251,7 +254,7 @@ architecture rtl of seq_core is
 
     -- The code NUMBER (a signed 32-bit number) cut to a field of WIDTH bits.
     function cut(number : integer; width : natural) return code is
-        variable result : code := unsigned(to_signed(number, 32));
+        variable result : code := std_logic_vector(to_signed(number, 32));
     begin
         for i in 0 to 31 loop
             if i >= width then
@@ -266,10 +269,10 @@ architecture rtl of seq_core is
     -- FIELD holds all the bits of REQUIRED, which is not 0.
     function holds(field, required : code) return boolean is
     begin
-        return not (required = NO_BITS) and (field and required) = required;
+        return required /= NO_BITS and (field and required) = required;
     end function;
 
-    constant W_MASK : value := resize(cut(-1, W), WV);
+    constant W_MASK : value := resize(unsigned(cut(-1, W)), WV);
 
     -- ---- the configured codes, cut to their fields ----
 
@@ -337,10 +340,10 @@ architecture rtl of seq_core is
     signal empty, full, faults, run : boolean;
     signal top, din, pc_next, creg_less, target, pushed, pc_after, creg_after : value;
 begin
-    f_addgen <= unsigned(bits(word, 0, A, 32));
-    f_branch <= unsigned(bits(word, AT_BRANCH, B, 32));
-    f_creg <= unsigned(bits(word, AT_CREG, C, 32));
-    f_stack <= unsigned(bits(word, AT_STACK, S, 32));
+    f_addgen <= bits(word, 0, A, 32);
+    f_branch <= bits(word, AT_BRANCH, B, 32);
+    f_creg <= bits(word, AT_CREG, C, 32);
+    f_stack <= bits(word, AT_STACK, S, 32);
     op_data <= unsigned(bits(word, AT_DATA, W, WV));
     dout <= bits(word, AT_OUT, DOUT_WIDTH, DOUT_WIDTH);
 

@@ -113,7 +113,7 @@ architecture rtl of seq_system is
     constant BLOCKS : positive := clamp(N_8BIT_RAM_CHUNKS, 1, 8);
 
     signal iaddr : std_logic_vector(WV - 1 downto 0);
-    signal ram_word : std_logic_vector(8 * BLOCKS - 1 downto 0) := (others => '0');
+    signal ram_data : std_logic_vector(8 * BLOCKS - 1 downto 0) := (others => '0');
     signal full_word : std_logic_vector(63 downto 0) := (others => '0');
 begin
     ram : entity work.instr_ram
@@ -125,10 +125,10 @@ begin
         port map (
             clk => clk,
             addr => iaddr,
-            word => ram_word
+            word => ram_data
         );
 
-    full_word(8 * BLOCKS - 1 downto 0) <= ram_word;
+    full_word(8 * BLOCKS - 1 downto 0) <= ram_data;
     upper_bytes : if BLOCKS < 8 generate
         full_word(63 downto 8 * BLOCKS) <= (others => '0');
     end generate;

@@ -1,9 +1,9 @@
 #!/bin/sh
-# The cross-check of seqsim and the Verilog core: each program is compiled
-# with seqc, run by seqsim (its trace) and by rtl/seq_system under a Verilog
-# simulator with the same inputs, and the first six columns of the trace
-# (cycle, pc, word, out, creg, stack depth) must be equal on every cycle
-# until seqsim stops.
+# The cross-check of seqsim and the core: each program is compiled with
+# seqc, run by seqsim (its trace) and by rtl/seq_system under a Verilog or
+# VHDL simulator with the same inputs, and the first six columns of the
+# trace (cycle, pc, word, out, creg, stack depth) must be equal on every
+# cycle until seqsim stops.
 #
 #   cross_check.sh generated SEQC SEQSIM GEN RTL_DIR SEED COUNT CYCLES
 #       COUNT programs of gen_rtl_programs with seed SEED, CYCLES at most each
@@ -15,8 +15,12 @@
 #
 # SIMULATOR=icarus (default) runs Icarus Verilog; SIMULATOR=verilator builds
 # each program with Verilator (tests/rtl/verilator_main.cpp), much slower to
-# build. KEEP=1 keeps the work folder; a failing program's folder is kept
-# anyway and named.
+# build; SIMULATOR=ghdl runs the VHDL core under GHDL (rtl/seq_tb.vhd, the
+# design analysed once, each program's generic map in a configuration);
+# SIMULATOR=ghdl_synth runs, under the same bench, the netlist that GHDL's
+# synthesis writes for seq_system and the program.
+# KEEP=1 keeps the work folder; a failing program's folder is kept anyway
+# and named.
 set -u
 # A path that stays valid in the program folders.
 absolute() {
@@ -43,6 +47,10 @@ done
 if [ "$simulator" = verilator ] && ! command -v verilator >/dev/null 2>&1; then
     echo "verilator is not installed: skipped"
     exit 77
+fi
+if [ "${simulator%_synth}" = ghdl ] && ! command -v ghdl >/dev/null 2>&1; then
+    echo "ghdl is missing: run sh scripts/setup.sh test"
+    exit 1
 fi
 
 work=$(mktemp -d)
@@ -78,6 +86,67 @@ run_icarus() {
         "$rtl/seq_tb.v" "$rtl/seq_system.v" "$rtl/seq_core.v" "$rtl/instr_ram.v" > iverilog.out 2>&1 ||
         { cat iverilog.out >&2; return 1; }
     vvp -n tb.vvp +cycles="$1" +events=events.txt
+}
+
+# The VHDL design, analysed into the library of the work folder once.
+ghdl_library() {
+    lib=$work/ghdl
+    [ -d "$lib" ] && return 0
+    mkdir "$lib" &&
+        ghdl -a --std=93 --workdir="$lib" "$rtl/instr_ram.vhd" "$rtl/seq_core.vhd" "$rtl/seq_system.vhd" \
+            "$rtl/seq_tb.vhd" > "$lib/analysis.out" 2>&1 || { cat "$lib/analysis.out" >&2; rm -rf "$lib"; return 1; }
+}
+
+# The value of generic $1 in seq_generics.txt.
+generic() {
+    sed -n "s/^$1 => \\(-\\{0,1\\}[0-9]*\\),\\{0,1\\}\$/\\1/p" seq_generics.txt
+}
+
+# The configuration that binds the bench's instance to seq_system with the
+# generic map of project $1, as seq_tb_run.vhd; the map in seq_generics.txt.
+write_configuration() {
+    "$seqsim" --vhdl-generics "$1_symbols.txt" > seq_generics.txt || return 1
+    {
+        echo "configuration seq_tb_run of seq_tb is"
+        echo "    for bench"
+        echo "        for dut : seq_system"
+        echo "            use entity work.seq_system generic map ("
+        echo "                PROGRAM => \"$1\","
+        sed 's/^/                /' seq_generics.txt
+        echo "            );"
+        echo "        end for;"
+        echo "    end for;"
+        echo "end configuration;"
+    } > seq_tb_run.vhd
+}
+
+# Run the bench (the configuration in library $1) for $2 cycles.
+run_bench() {
+    ghdl -a --std=93 --workdir="$1" seq_tb_run.vhd > ghdl.out 2>&1 || { cat ghdl.out >&2; return 1; }
+    ghdl -r --std=93 --workdir="$1" seq_tb_run -gSYSTEM_WIDTH="$(generic SYSTEM_WIDTH)" \
+        -gDATAOUT_BITS="$(generic DATAOUT_BITS)" -gSTACK_DEPTH="$(generic STACK_DEPTH)" \
+        -gCYCLES="$2" -gEVENTS=events.txt ${3:-}
+}
+
+# The same under GHDL: the bench's instance bound by a configuration that
+# holds the program's generic map, the port widths as the bench's generics.
+run_ghdl() {
+    ghdl_library && write_configuration "$2" && run_bench "$lib" "$1"
+}
+
+# The same on what GHDL's synthesis makes of seq_system for the program:
+# the netlist it writes, in a library of its own, under the same bench. (The
+# netlist's signals start undefined before time 0 has passed.)
+run_ghdl_synth() {
+    ghdl_library && write_configuration "$2" || return 1
+    # shellcheck disable=SC2046
+    ghdl --synth --std=93 --workdir="$lib" -gPROGRAM="$2" \
+        $(sed -n 's/^\([A-Z0-9_]*\) => \(-\{0,1\}[0-9]*\),\{0,1\}$/-g\1=\2/p' seq_generics.txt) \
+        seq_system > seq_system_netlist.vhd 2> synth.out || { cat synth.out >&2; return 1; }
+    mkdir -p netlist &&
+        ghdl -a --std=93 --workdir=netlist "$rtl/seq_core.vhd" seq_system_netlist.vhd "$rtl/seq_tb.vhd" \
+            > ghdl.out 2>&1 || { cat ghdl.out >&2; return 1; }
+    run_bench netlist "$1" --ieee-asserts=disable-at-0
 }
 
 # The same under Verilator: the parameter file becomes -G options.
