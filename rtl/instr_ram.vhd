@@ -61,7 +61,7 @@ architecture rtl of instr_ram is
     -- so that the parts joined by "&" stay descending in every tool (GHDL
     -- 2.0's synthesis gives a join the direction of the index subtype).
     subtype byte is std_logic_vector(7 downto 0);
-    subtype address_index is integer range BEYOND downto 0;
+    subtype address_index is integer range WORDS - 1 downto 0;
     type byte_array is array (address_index range <>) of byte;
 
     function is_blank(c : character) return boolean is

@@ -527,13 +527,18 @@ begin
         end if;
     end process;
 
-    -- The entries need no reset: only those below sp are ever read.
+    -- The entries need no reset: only those below sp are ever read. (Each
+    -- entry its own register with its own enable: GHDL 2.0's synthesis makes
+    -- no flip-flops of a write at a computed index into an array that is
+    -- also read combinationally.)
     stack_entries : process (clk)
     begin
         if rising_edge(clk) then
-            if rst = '0' and run and st_op /= ST_OP_NOP and st_op /= ST_OP_POP then
-                stack(to_integer(sp_q)) <= pushed;
-            end if;
+            for i in 0 to DEPTH - 1 loop
+                if rst = '0' and run and st_op /= ST_OP_NOP and st_op /= ST_OP_POP and sp_q = i then
+                    stack(i) <= pushed;
+                end if;
+            end loop;
         end if;
     end process;
 

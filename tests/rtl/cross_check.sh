@@ -65,6 +65,7 @@ finish() {
     fi
 }
 trap finish EXIT
+. "$here/ghdl_bench.sh"
 
 # The value of parameter $1 in seq_params.vh.
 param() {
@@ -88,57 +89,17 @@ run_icarus() {
     vvp -n tb.vvp +cycles="$1" +events=events.txt
 }
 
-# The VHDL design, analysed into the library of the work folder once.
-ghdl_library() {
-    lib=$work/ghdl
-    [ -d "$lib" ] && return 0
-    mkdir "$lib" &&
-        ghdl -a --std=93 --workdir="$lib" "$rtl/instr_ram.vhd" "$rtl/seq_core.vhd" "$rtl/seq_system.vhd" \
-            "$rtl/seq_tb.vhd" > "$lib/analysis.out" 2>&1 || { cat "$lib/analysis.out" >&2; rm -rf "$lib"; return 1; }
-}
-
-# The value of generic $1 in seq_generics.txt.
-generic() {
-    sed -n "s/^$1 => \\(-\\{0,1\\}[0-9]*\\),\\{0,1\\}\$/\\1/p" seq_generics.txt
-}
-
-# The configuration that binds the bench's instance to seq_system with the
-# generic map of project $1, as seq_tb_run.vhd; the map in seq_generics.txt.
-write_configuration() {
-    "$seqsim" --vhdl-generics "$1_symbols.txt" > seq_generics.txt || return 1
-    {
-        echo "configuration seq_tb_run of seq_tb is"
-        echo "    for bench"
-        echo "        for dut : seq_system"
-        echo "            use entity work.seq_system generic map ("
-        echo "                PROGRAM => \"$1\","
-        sed 's/^/                /' seq_generics.txt
-        echo "            );"
-        echo "        end for;"
-        echo "    end for;"
-        echo "end configuration;"
-    } > seq_tb_run.vhd
-}
-
-# Run the bench (the configuration in library $1) for $2 cycles.
-run_bench() {
-    ghdl -a --std=93 --workdir="$1" seq_tb_run.vhd > ghdl.out 2>&1 || { cat ghdl.out >&2; return 1; }
-    ghdl -r --std=93 --workdir="$1" seq_tb_run -gSYSTEM_WIDTH="$(generic SYSTEM_WIDTH)" \
-        -gDATAOUT_BITS="$(generic DATAOUT_BITS)" -gSTACK_DEPTH="$(generic STACK_DEPTH)" \
-        -gCYCLES="$2" -gEVENTS=events.txt ${3:-}
-}
-
 # The same under GHDL: the bench's instance bound by a configuration that
 # holds the program's generic map, the port widths as the bench's generics.
 run_ghdl() {
-    ghdl_library && write_configuration "$2" && run_bench "$lib" "$1"
+    ghdl_library && write_generics "$2" && write_configuration "$2" && run_bench "$lib" "$1"
 }
 
 # The same on what GHDL's synthesis makes of seq_system for the program:
 # the netlist it writes, in a library of its own, under the same bench. (The
 # netlist's signals start undefined before time 0 has passed.)
 run_ghdl_synth() {
-    ghdl_library && write_configuration "$2" || return 1
+    ghdl_library && write_generics "$2" && write_configuration "$2" || return 1
     # shellcheck disable=SC2046
     ghdl --synth --std=93 --workdir="$lib" -gPROGRAM="$2" \
         $(sed -n 's/^\([A-Z0-9_]*\) => \(-\{0,1\}[0-9]*\),\{0,1\}$/-g\1=\2/p' seq_generics.txt) \
@@ -172,7 +133,7 @@ show_difference() {
     echo "the core differs from seqsim in cycle $((line - 1)) (cycle pc word out creg sp):"
     echo "  seqsim: $(sed -n "${line}p" want.txt)"
     echo "  core:   $(sed -n "${line}p" got.txt)"
-    echo "  the cycle before: $(grep -v '^#' trace.txt | sed -n "$((line - 1))p")"
+    [ "$line" -gt 1 ] && echo "  the cycle before: $(grep -v '^#' trace.txt | sed -n "$((line - 1))p")"
 }
 
 # Where seqsim's last line $1 is a fault stop ("# error at 0x12 in cycle
