@@ -122,66 +122,84 @@ architecture rtl of instr_ram is
         report "instr_ram: " & name & ":" & integer'image(line_number) & ": " & what severity failure;
     end procedure;
 
-    -- The words LOW to HIGH of the .dat file NAME, 0 where it sets none.
+    -- Where the reading of a file stands: the address of the next byte,
+    -- the line, inside a /* */ comment or not, the warning given or not.
+    type reading is record
+        address : natural;
+        line_number : natural;
+        in_comment : boolean;
+        warned : boolean;
+    end record;
+
+    -- The token TOKEN of file NAME, an @address or a byte, into RESULT where
+    -- the byte's address lies in its range.
+    procedure take_token(name, token : string; at : inout reading; result : inout byte_array) is
+        variable number : integer := -1;
+    begin
+        if token(token'low) = '@' then
+            if token'length > 1 then
+                number := number_value(token(token'low + 1 to token'high));
+            end if;
+            if number < 0 then
+                refuse(name, at.line_number, "'" & token & "' is no address");
+            end if;
+            at.address := number;
+            return;
+        end if;
+        number := number_value(token);
+        if number < 0 or number > 255 then
+            refuse(name, at.line_number, "'" & token & "' is no hexadecimal byte");
+        end if;
+        if at.address >= result'low and at.address <= result'high then
+            result(at.address) := std_logic_vector(to_unsigned(number, 8));
+        end if;
+        if result'high = WORDS - 1 and at.address >= WORDS and not at.warned then
+            at.warned := true;
+            report "instr_ram: " & name & ":" & integer'image(at.line_number) & ": bytes beyond the "
+                   & integer'image(WORDS) & " words of the RAM are left out"
+                severity warning;
+        end if;
+        if at.address < BEYOND then
+            at.address := at.address + 1;
+        end if;
+    end procedure;
+
+    -- The line TEXT of file NAME: its tokens, outside the comments.
+    procedure take_line(name, text : string; at : inout reading; result : inout byte_array) is
+        variable k : natural := text'low;
+        variable last : natural;
+    begin
+        while k <= text'high loop
+            if at.in_comment then
+                if text(k) = '*' and k < text'high and text(k + 1) = '/' then
+                    at.in_comment := false;
+                    k := k + 1;
+                end if;
+            elsif text(k) = '/' and k < text'high and text(k + 1) = '/' then
+                return;
+            elsif text(k) = '/' and k < text'high and text(k + 1) = '*' then
+                at.in_comment := true;
+                k := k + 1;
+            elsif not is_blank(text(k)) then
+                last := token_end(text, k);
+                take_token(name, text(k to last), at, result);
+                k := last;
+            end if;
+            k := k + 1;
+        end loop;
+    end procedure;
+
+    -- The words HIGH down to LOW of the .dat file NAME, 0 where it sets none.
     impure function contents_part(name : string; low, high : natural) return byte_array is
         file dat : text open read_mode is name;
         variable text_line : line;
         variable result : byte_array(high downto low) := (others => (others => '0'));
-        variable address : natural := 0;
-        variable line_number : natural := 0;
-        variable in_comment : boolean := false;  -- inside a /* */ comment
-        variable warned : boolean := false;
-        variable k, last : natural;
-        variable number : integer;
+        variable at : reading := (address => 0, line_number => 0, in_comment => false, warned => false);
     begin
         while not endfile(dat) loop
             readline(dat, text_line);
-            line_number := line_number + 1;
-            k := 1;
-            while k <= text_line'length loop
-                if in_comment then
-                    if text_line(k) = '*' and k < text_line'length and text_line(k + 1) = '/' then
-                        in_comment := false;
-                        k := k + 1;
-                    end if;
-                elsif text_line(k) = '/' and k < text_line'length and text_line(k + 1) = '/' then
-                    exit;
-                elsif text_line(k) = '/' and k < text_line'length and text_line(k + 1) = '*' then
-                    in_comment := true;
-                    k := k + 1;
-                elsif not is_blank(text_line(k)) then
-                    last := token_end(text_line.all, k);
-                    if text_line(k) = '@' then
-                        number := -1;
-                        if last > k then
-                            number := number_value(text_line(k + 1 to last));
-                        end if;
-                        if number < 0 then
-                            refuse(name, line_number, "'" & text_line(k to last) & "' is no address");
-                        end if;
-                        address := number;
-                    else
-                        number := number_value(text_line(k to last));
-                        if number < 0 or number > 255 then
-                            refuse(name, line_number, "'" & text_line(k to last) & "' is no hexadecimal byte");
-                        end if;
-                        if address >= low and address <= high then
-                            result(address) := std_logic_vector(to_unsigned(number, 8));
-                        end if;
-                        if high = WORDS - 1 and address >= WORDS and not warned then
-                            warned := true;
-                            report "instr_ram: " & name & ":" & integer'image(line_number)
-                                   & ": bytes beyond the " & integer'image(WORDS) & " words of the RAM are left out"
-                                severity warning;
-                        end if;
-                        if address < BEYOND then
-                            address := address + 1;
-                        end if;
-                    end if;
-                    k := last;
-                end if;
-                k := k + 1;
-            end loop;
+            at.line_number := at.line_number + 1;
+            take_line(name, text_line.all, at, result);
         end loop;
         return result;
     end function;
