@@ -324,9 +324,7 @@ architecture rtl of seq_core is
 
     -- ---- the fields and what they decode to ----
 
-    -- (0 before the first delta cycle, so that the decoding never compares
-    -- undefined bits)
-    signal f_addgen, f_branch, f_creg, f_stack : code := (others => '0');
+    signal f_addgen, f_branch, f_creg, f_stack : code := (others => '0');  -- 0 until a word arrives
     signal op_data : value := (others => '0');
     signal src : source;
     signal waits, counts : boolean;  -- the instruction waits; counts CREG down while it waits

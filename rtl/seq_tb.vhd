@@ -2,26 +2,31 @@
 -- the first six columns of seqsim's trace: the cycle, pc, the word, out, creg
 -- and the stack depth, as the cycle starts; then the core's fault output.
 --
--- The instance dut is a component that a configuration binds to seq_system
--- with the program's generic map: PROGRAM and the associations that
--- `seqsim --vhdl-generics PROGRAM_symbols.txt` writes (see README.md):
+-- The bench has every generic of seq_system, which it passes on to its
+-- instance, and two of its own, CYCLES and EVENTS. The program's generic
+-- map reaches it in either of two ways:
 --
---   configuration seq_tb_blink of seq_tb is
---       for bench
---           for dut : seq_system
---               use entity work.seq_system generic map (
---                   PROGRAM => "blink",
---                   ...the lines of seqsim --vhdl-generics...
---               );
---           end for;
---       end for;
---   end configuration;
+-- * pasted, as `seqsim --vhdl-generics PROGRAM_symbols.txt` writes it, into
+--   the generic map of an instance of the bench in a small wrapper (see
+--   README.md):
 --
--- The bench's own generics give the port widths (the same values as the
--- generic map), the number of cycles and the inputs:
+--     entity seq_tb_blink is
+--         generic (CYCLES : natural := 10000; EVENTS : string := "");
+--     end entity;
+--     architecture wrapper of seq_tb_blink is
+--     begin
+--         bench : entity work.seq_tb generic map (
+--             CYCLES => CYCLES, EVENTS => EVENTS, PROGRAM => "blink",
+--             ...the lines of seqsim --vhdl-generics...
+--         );
+--     end architecture;
 --
---   ghdl -r --std=93 seq_tb_blink -gSYSTEM_WIDTH=10 -gDATAOUT_BITS=8 -gSTACK_DEPTH=5 \
---       -gCYCLES=1000 -gEVENTS=events.txt
+--     ghdl -r --std=93 seq_tb_blink -gCYCLES=1000 -gEVENTS=events.txt
+--
+-- * or each association as a -g option of the bench itself:
+--
+--     ghdl -r --std=93 seq_tb -gPROGRAM=blink -gN_8BIT_RAM_CHUNKS=4 -gSYSTEM_WIDTH=10 ... \
+--         -gCYCLES=1000 -gEVENTS=events.txt
 --
 -- CYCLES runs that many cycles (default 10000). EVENTS names the file of
 -- inputs (none by default): each line "CYCLE BR DATA_IN" (the cycle in
@@ -37,35 +42,74 @@ use work.seq_config.all;
 
 entity seq_tb is
     generic (
+        PROGRAM : string := "sequencer";
+        N_8BIT_RAM_CHUNKS : integer := 4;
         SYSTEM_WIDTH : integer := 10;
         DATAOUT_BITS : integer := 8;
         STACK_DEPTH : integer := 5;
+        OPCODE_CREG_WIDTH : integer := 4;
+        OPCODE_CREG_DEC : integer := 1;
+        OPCODE_CREG_LOAD_DATA : integer := 4;
+        OPCODE_CREG_LOAD_EDATA : integer := 6;
+        OPCODE_CREG_LOAD_STACK : integer := 7;
+        OPCODE_CREG_DECN : integer := 8;
+        OPCODE_CREG_NOP : integer := 0;
+        OPCODE_STACK_WIDTH : integer := 3;
+        OPCODE_STACK_PUSH_CREG : integer := 6;
+        OPCODE_STACK_PUSH_ADDRESS : integer := 2;
+        OPCODE_STACK_POP : integer := 1;
+        OPCODE_STACK_NOP : integer := 0;
+        OPCODE_STACK_PUSH_DATA : integer := 10;
+        OPCODE_STACK_PUSH_EDATA : integer := 14;
+        OPCODE_BRANCH_WIDTH : integer := 4;
+        OPCODE_BRANCH_NEGATE : integer := 8;
+        OPCODE_BRANCH_CREG_ZERO : integer := 1;
+        OPCODE_BRANCH_DEFAULT_PASS : integer := 0;
+        BR0 : integer := 2;
+        BR1 : integer := 3;
+        BR2 : integer := 4;
+        BR3 : integer := 5;
+        BR4 : integer := 6;
+        BR5 : integer := 7;
+        BR6 : integer := 8;
+        BR7 : integer := 9;
+        BR8 : integer := 10;
+        BR9 : integer := 11;
+        BR10 : integer := 12;
+        BR11 : integer := 13;
+        BR12 : integer := 14;
+        BR13 : integer := 15;
+        BR14 : integer := 16;
+        BR15 : integer := 17;
+        BR16 : integer := 18;
+        BR17 : integer := 19;
+        BR18 : integer := 20;
+        BR19 : integer := 21;
+        BR20 : integer := 22;
+        BR21 : integer := 23;
+        BR22 : integer := 24;
+        BR23 : integer := 25;
+        BR24 : integer := 26;
+        BR25 : integer := 27;
+        BR26 : integer := 28;
+        BR27 : integer := 29;
+        BR28 : integer := 30;
+        BR29 : integer := 31;
+        BR30 : integer := 32;
+        BR31 : integer := 33;
+        OPCODE_ADDGEN_WIDTH : integer := 3;
+        OPCODE_ADDGEN_CONTINUE : integer := 0;
+        OPCODE_ADDGEN_DATA : integer := 2;
+        OPCODE_ADDGEN_STACK : integer := 4;
+        OPCODE_ADDGEN_EDATA : integer := 6;
+        OPCODE_ADDGEN_WAIT_CREG : integer := 1;
+        OPCODE_ADDGEN_WAIT : integer := 1;
         CYCLES : natural := 10000;
         EVENTS : string := ""
     );
 end entity;
 
 architecture bench of seq_tb is
-    component seq_system is
-        generic (
-            SYSTEM_WIDTH : integer;
-            DATAOUT_BITS : integer;
-            STACK_DEPTH : integer
-        );
-        port (
-            clk : in std_logic;
-            rst : in std_logic;
-            br : in std_logic_vector(31 downto 0);
-            data_in : in std_logic_vector(vector_width(SYSTEM_WIDTH) - 1 downto 0);
-            pc : out std_logic_vector(vector_width(SYSTEM_WIDTH) - 1 downto 0);
-            word : out std_logic_vector(63 downto 0);
-            dout : out std_logic_vector(out_width(DATAOUT_BITS) - 1 downto 0);
-            creg : out std_logic_vector(vector_width(SYSTEM_WIDTH) - 1 downto 0);
-            sp : out std_logic_vector(sp_width(STACK_DEPTH) - 1 downto 0);
-            fault : out std_logic
-        );
-    end component;
-
     constant WV : positive := vector_width(SYSTEM_WIDTH);
 
     signal clk : std_logic := '0';
@@ -129,11 +173,70 @@ architecture bench of seq_tb is
         good := digits;
     end procedure;
 begin
-    dut : seq_system
+    dut : entity work.seq_system
         generic map (
+            PROGRAM => PROGRAM,
+            N_8BIT_RAM_CHUNKS => N_8BIT_RAM_CHUNKS,
             SYSTEM_WIDTH => SYSTEM_WIDTH,
             DATAOUT_BITS => DATAOUT_BITS,
-            STACK_DEPTH => STACK_DEPTH
+            STACK_DEPTH => STACK_DEPTH,
+            OPCODE_CREG_WIDTH => OPCODE_CREG_WIDTH,
+            OPCODE_CREG_DEC => OPCODE_CREG_DEC,
+            OPCODE_CREG_LOAD_DATA => OPCODE_CREG_LOAD_DATA,
+            OPCODE_CREG_LOAD_EDATA => OPCODE_CREG_LOAD_EDATA,
+            OPCODE_CREG_LOAD_STACK => OPCODE_CREG_LOAD_STACK,
+            OPCODE_CREG_DECN => OPCODE_CREG_DECN,
+            OPCODE_CREG_NOP => OPCODE_CREG_NOP,
+            OPCODE_STACK_WIDTH => OPCODE_STACK_WIDTH,
+            OPCODE_STACK_PUSH_CREG => OPCODE_STACK_PUSH_CREG,
+            OPCODE_STACK_PUSH_ADDRESS => OPCODE_STACK_PUSH_ADDRESS,
+            OPCODE_STACK_POP => OPCODE_STACK_POP,
+            OPCODE_STACK_NOP => OPCODE_STACK_NOP,
+            OPCODE_STACK_PUSH_DATA => OPCODE_STACK_PUSH_DATA,
+            OPCODE_STACK_PUSH_EDATA => OPCODE_STACK_PUSH_EDATA,
+            OPCODE_BRANCH_WIDTH => OPCODE_BRANCH_WIDTH,
+            OPCODE_BRANCH_NEGATE => OPCODE_BRANCH_NEGATE,
+            OPCODE_BRANCH_CREG_ZERO => OPCODE_BRANCH_CREG_ZERO,
+            OPCODE_BRANCH_DEFAULT_PASS => OPCODE_BRANCH_DEFAULT_PASS,
+            BR0 => BR0,
+            BR1 => BR1,
+            BR2 => BR2,
+            BR3 => BR3,
+            BR4 => BR4,
+            BR5 => BR5,
+            BR6 => BR6,
+            BR7 => BR7,
+            BR8 => BR8,
+            BR9 => BR9,
+            BR10 => BR10,
+            BR11 => BR11,
+            BR12 => BR12,
+            BR13 => BR13,
+            BR14 => BR14,
+            BR15 => BR15,
+            BR16 => BR16,
+            BR17 => BR17,
+            BR18 => BR18,
+            BR19 => BR19,
+            BR20 => BR20,
+            BR21 => BR21,
+            BR22 => BR22,
+            BR23 => BR23,
+            BR24 => BR24,
+            BR25 => BR25,
+            BR26 => BR26,
+            BR27 => BR27,
+            BR28 => BR28,
+            BR29 => BR29,
+            BR30 => BR30,
+            BR31 => BR31,
+            OPCODE_ADDGEN_WIDTH => OPCODE_ADDGEN_WIDTH,
+            OPCODE_ADDGEN_CONTINUE => OPCODE_ADDGEN_CONTINUE,
+            OPCODE_ADDGEN_DATA => OPCODE_ADDGEN_DATA,
+            OPCODE_ADDGEN_STACK => OPCODE_ADDGEN_STACK,
+            OPCODE_ADDGEN_EDATA => OPCODE_ADDGEN_EDATA,
+            OPCODE_ADDGEN_WAIT_CREG => OPCODE_ADDGEN_WAIT_CREG,
+            OPCODE_ADDGEN_WAIT => OPCODE_ADDGEN_WAIT
         )
         port map (
             clk => clk,

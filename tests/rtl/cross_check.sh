@@ -16,7 +16,7 @@
 # SIMULATOR=icarus (default) runs Icarus Verilog; SIMULATOR=verilator builds
 # each program with Verilator (tests/rtl/verilator_main.cpp), much slower to
 # build; SIMULATOR=ghdl runs the VHDL core under GHDL (rtl/seq_tb.vhd, the
-# design analysed once, each program's generic map in a configuration);
+# design analysed once, each program's generic map pasted into a wrapper);
 # SIMULATOR=ghdl_synth runs, under the same bench, the netlist that GHDL's
 # synthesis writes for seq_system and the program.
 # KEEP=1 keeps the work folder; a failing program's folder is kept anyway
@@ -89,17 +89,17 @@ run_icarus() {
     vvp -n tb.vvp +cycles="$1" +events=events.txt
 }
 
-# The same under GHDL: the bench's instance bound by a configuration that
-# holds the program's generic map, the port widths as the bench's generics.
+# The same under GHDL: the bench instantiated by a wrapper that holds the
+# program's generic map.
 run_ghdl() {
-    ghdl_library && write_generics "$2" && write_configuration "$2" && run_bench "$lib" "$1"
+    ghdl_library && write_generics "$2" && write_wrapper "$2" && run_bench "$lib" "$1"
 }
 
 # The same on what GHDL's synthesis makes of seq_system for the program:
 # the netlist it writes, in a library of its own, under the same bench. (The
 # netlist's signals start undefined before time 0 has passed.)
 run_ghdl_synth() {
-    ghdl_library && write_generics "$2" && write_configuration "$2" || return 1
+    ghdl_library && write_generics "$2" && write_wrapper "$2" || return 1
     # shellcheck disable=SC2046
     ghdl --synth --std=93 --workdir="$lib" -gPROGRAM="$2" \
         $(sed -n 's/^\([A-Z0-9_]*\) => \(-\{0,1\}[0-9]*\),\{0,1\}$/-g\1=\2/p' seq_generics.txt) \

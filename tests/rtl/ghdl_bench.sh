@@ -1,4 +1,5 @@
-# Sourced by cross_check.sh and vhdl_checks.sh: rtl/seq_tb.vhd under GHDL.
+# Sourced by cross_check.sh and vhdl_checks.sh: rtl/seq_tb.vhd under GHDL,
+# the program's generic map pasted into a wrapper as a designer pastes it.
 # The caller sets rtl (the rtl/ folder), work (its work folder) and seqsim;
 # the functions work in the program's folder.
 
@@ -16,34 +17,26 @@ write_generics() {
     "$seqsim" --vhdl-generics "$1_symbols.txt" > seq_generics.txt
 }
 
-# The value of generic $1 in seq_generics.txt.
-generic() {
-    sed -n "s/^$1 => \\(-\\{0,1\\}[0-9]*\\),\\{0,1\\}\$/\\1/p" seq_generics.txt
-}
-
-# The configuration that binds the bench's instance to seq_system with
-# PROGRAM $1 and the generic map in seq_generics.txt, as seq_tb_run.vhd.
-write_configuration() {
+# The wrapper that instantiates the bench with PROGRAM $1 and the generic
+# map in seq_generics.txt, pasted as it is, as seq_tb_run.vhd.
+write_wrapper() {
     {
-        echo "configuration seq_tb_run of seq_tb is"
-        echo "    for bench"
-        echo "        for dut : seq_system"
-        echo "            use entity work.seq_system generic map ("
-        echo "                PROGRAM => \"$1\","
-        sed 's/^/                /' seq_generics.txt
-        echo "            );"
-        echo "        end for;"
-        echo "    end for;"
-        echo "end configuration;"
+        echo "entity seq_tb_run is"
+        echo "    generic (CYCLES : natural := 10000; EVENTS : string := \"\");"
+        echo "end entity;"
+        echo "architecture wrapper of seq_tb_run is"
+        echo "begin"
+        echo "    bench : entity work.seq_tb generic map ("
+        echo "        CYCLES => CYCLES, EVENTS => EVENTS, PROGRAM => \"$1\","
+        sed 's/^/        /' seq_generics.txt
+        echo "    );"
+        echo "end architecture;"
     } > seq_tb_run.vhd
 }
 
-# Run the bench, bound by seq_tb_run.vhd in library $1, for $2 cycles with
-# the inputs of events.txt; $3: further options of ghdl -r. The port widths
-# are the map's.
+# Run the bench through seq_tb_run.vhd, analysed into library $1, for $2
+# cycles with the inputs of events.txt; $3: a further option of ghdl -r.
 run_bench() {
     ghdl -a --std=93 --workdir="$1" seq_tb_run.vhd > ghdl.out 2>&1 || { cat ghdl.out >&2; return 1; }
-    ghdl -r --std=93 --workdir="$1" seq_tb_run -gSYSTEM_WIDTH="$(generic SYSTEM_WIDTH)" \
-        -gDATAOUT_BITS="$(generic DATAOUT_BITS)" -gSTACK_DEPTH="$(generic STACK_DEPTH)" \
-        -gCYCLES="$2" -gEVENTS=events.txt ${3:+"$3"}
+    ghdl -r --std=93 --workdir="$1" seq_tb_run -gCYCLES="$2" -gEVENTS=events.txt ${3:+"$3"}
 }

@@ -4,7 +4,8 @@
 # depth outside 1 to 65536 stops before the first cycle, and before it reads
 # a file, with the message that names the generics and their values; the
 # values at the limits run. seq_core alone stops in the same way, in
-# simulation and in synthesis. The instruction RAM reads the .dat files with
+# simulation and in synthesis. The bench takes the map pasted into a wrapper
+# or as -g options alike. The instruction RAM reads the .dat files with
 # comments and "_" as without them, and stops at a line it cannot read with
 # the file and the line.
 #
@@ -56,7 +57,7 @@ configure() {
         sed "s/^${change%%=*} => -\\{0,1\\}[0-9]*/${change%%=*} => ${change#*=}/" seq_generics.txt > changed.txt
         mv changed.txt seq_generics.txt
     done
-    write_configuration prog
+    write_wrapper prog
 }
 
 # The bench with the changes $1 stops before its first cycle with the
@@ -115,6 +116,11 @@ out=$(ghdl --synth --std=93 --workdir="$lib" -gPROGRAM=prog -gN_8BIT_RAM_CHUNKS=
 # the elaboration with the file and the line.
 configure ""
 run_bench "$lib" 20 > plain.txt 2>&1 || fail "the program did not run:" "$(cat plain.txt)"
+# The bench with the map as -g options of its own prints the same.
+# shellcheck disable=SC2046
+ghdl -r --std=93 --workdir="$lib" seq_tb -gPROGRAM=prog -gCYCLES=20 -gEVENTS=events.txt \
+    $(sed -n 's/^\([A-Z0-9_]*\) => \(-\{0,1\}[0-9]*\),\{0,1\}$/-g\1=\2/p' generics.orig) > options.txt 2>&1
+cmp -s plain.txt options.txt || fail "the bench with -g options prints otherwise:" "$(diff plain.txt options.txt)"
 cp prog_instr_ram_block_0.dat block0.orig
 {
     echo "// a comment line"
