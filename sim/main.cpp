@@ -246,7 +246,8 @@ int main(int argc, char **argv)
         long long depth = 0;
         if (read_configuration(o.params, o, report, target, depth) != 0)
             return 2;
-        (o.params_option == "--vhdl-generics" ? write_vhdl_generics : write_verilog_params)(report, depth, stdout);
+        const bool vhdl = o.params_option == "--vhdl-generics";
+        (vhdl ? write_vhdl_generics : write_verilog_params)(report, depth, stdout);
         return std::fflush(stdout) == 0 ? 0 : 2;
     }
     return simulate(o);
