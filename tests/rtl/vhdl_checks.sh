@@ -100,17 +100,26 @@ expect_run DATAOUT_BITS=70
 expect_run STACK_DEPTH=1
 expect_run STACK_DEPTH=65536
 
+# ghdl with the arguments after $2 fails with the assertion $2; $1 says
+# what runs.
+expect_ghdl_stop() {
+    what=$1 message=$2
+    shift 2
+    out=$(ghdl "$@" 2>&1)
+    status=$?
+    [ $status -ne 0 ] && printf '%s\n' "$out" | grep -qF "(assertion failure): $message" ||
+        fail "$what (status $status) did not stop with \"$message\":" "$out"
+}
+
 # seq_core alone, as the top of a simulation and in synthesis.
-out=$(ghdl -r --std=93 --workdir="$lib" seq_core -gSTACK_DEPTH=0 --stop-time=1ns 2>&1)
-[ $? -ne 0 ] && printf '%s\n' "$out" | grep -qF "(assertion failure): seq_core: STACK_DEPTH = 0 lies outside 1 to 65536" ||
-    fail "seq_core with STACK_DEPTH 0 did not stop:" "$out"
-out=$(ghdl --synth --std=93 --workdir="$lib" -gN_8BIT_RAM_CHUNKS=2 seq_core 2>&1)
-[ $? -ne 0 ] && printf '%s\n' "$out" | grep -qF "(assertion failure): seq_core: the word uses 32 bits ($widths,\
- SYSTEM_WIDTH = 10, DATAOUT_BITS = 8), more than the 16 bits of N_8BIT_RAM_CHUNKS = 2 RAM blocks" ||
-    fail "the synthesis of seq_core with two RAM blocks did not stop:" "$out"
-out=$(ghdl --synth --std=93 --workdir="$lib" -gPROGRAM=prog -gN_8BIT_RAM_CHUNKS=0 seq_system 2>&1)
-[ $? -ne 0 ] && printf '%s\n' "$out" | grep -qF "(assertion failure): seq_system: N_8BIT_RAM_CHUNKS = 0 lies outside 1 to 8" ||
-    fail "the synthesis of seq_system with no RAM blocks did not stop:" "$out"
+expect_ghdl_stop "seq_core with STACK_DEPTH 0" "seq_core: STACK_DEPTH = 0 lies outside 1 to 65536" \
+    -r --std=93 --workdir="$lib" seq_core -gSTACK_DEPTH=0 --stop-time=1ns
+expect_ghdl_stop "the synthesis of seq_core with two RAM blocks" "seq_core: the word uses 32 bits ($widths,\
+ SYSTEM_WIDTH = 10, DATAOUT_BITS = 8), more than the 16 bits of N_8BIT_RAM_CHUNKS = 2 RAM blocks" \
+    --synth --std=93 --workdir="$lib" -gN_8BIT_RAM_CHUNKS=2 seq_core
+expect_ghdl_stop "the synthesis of seq_system with no RAM blocks" \
+    "seq_system: N_8BIT_RAM_CHUNKS = 0 lies outside 1 to 8" \
+    --synth --std=93 --workdir="$lib" -gPROGRAM=prog -gN_8BIT_RAM_CHUNKS=0 seq_system
 
 # The RAM files: comments and "_" change nothing; what cannot be read stops
 # the elaboration with the file and the line.
