@@ -28,6 +28,7 @@ const char *const usage = "Usage: seqsim [OPTION...] SYMBOLS IMAGE...\n";
 const char *const help =
     "Usage: seqsim [OPTION...] SYMBOLS IMAGE...\n"
     "       seqsim [--stack-depth N] --verilog-params SYMBOLS\n"
+    "       seqsim [--stack-depth N] --vhdl-generics SYMBOLS\n"
     "       seqsim --tb-events SYMBOLS INPUTS\n"
     "Run the program of a seqc run on the reference sequencer and print one line per\n"
     "cycle: cycle, PC, word, out, CREG, stack depth and the statement.\n"
@@ -44,9 +45,11 @@ const char *const help =
     "  --quiet             print only the final line\n"
     "  --verilog-params SYMBOLS\n"
     "                      print the parameter list of the Verilog core for SYMBOLS\n"
+    "  --vhdl-generics SYMBOLS\n"
+    "                      print the same as the associations of a VHDL generic map\n"
     "  --tb-events SYMBOLS INPUTS\n"
     "                      print the inputs file INPUTS as the events file of the\n"
-    "                      Verilog test bench: lines 'CYCLE BR DATA_IN'\n"
+    "                      test benches: lines 'CYCLE BR DATA_IN'\n"
     "  --help, --version\n"
     "\n"
     "Exit status: 0 when the program halted or the cycle limit was reached; 1 when a\n"
@@ -59,7 +62,8 @@ struct Options {
     long long stack_depth = -1; // -1: the report's
     bool quiet = false;
     bool tb_events = false; // --tb-events: the operands are SYMBOLS INPUTS
-    std::string inputs, vcd, params;
+    std::string inputs, vcd;
+    std::string params, params_option; // the report and the option that asks for the parameters
     std::vector<std::string> operands;
     bool help = false, version = false;
 };
@@ -110,9 +114,11 @@ std::string parse_option(int argc, char **argv, int &k, Options &o)
         flag = true;
         return "";
     }
-    if (name != "--cycles" && name != "--stack-depth" && name != "--inputs" && name != "--vcd" &&
-        name != "--verilog-params")
+    const bool params = name == "--verilog-params" || name == "--vhdl-generics";
+    if (name != "--cycles" && name != "--stack-depth" && name != "--inputs" && name != "--vcd" && !params)
         return "unknown option " + arg;
+    if (params && !o.params_option.empty() && o.params_option != name)
+        return o.params_option + " and " + name + " cannot be given together";
     std::string error = option_value(argc, argv, k, name, value);
     if (!error.empty())
         return error;
@@ -125,8 +131,12 @@ std::string parse_option(int argc, char **argv, int &k, Options &o)
         o.cycles = n;
     else if (name == "--stack-depth")
         o.stack_depth = static_cast<long long>(n);
-    else
-        (name == "--inputs" ? o.inputs : name == "--vcd" ? o.vcd : o.params) = value;
+    else if (params) {
+        o.params = value;
+        o.params_option = name;
+    } else {
+        (name == "--inputs" ? o.inputs : o.vcd) = value;
+    }
     return "";
 }
 
@@ -149,13 +159,13 @@ std::string parse_args(int argc, char **argv, Options &o)
     if (o.help || o.version)
         return "";
     if (o.tb_events && !o.params.empty())
-        return "--tb-events and --verilog-params cannot go together";
+        return "--tb-events and " + o.params_option + " cannot go together";
     if (o.tb_events && !o.inputs.empty())
         return "--tb-events takes the inputs file as an operand, not --inputs";
     if (o.tb_events)
         return o.operands.size() == 2 ? "" : "--tb-events needs a symbol report and an inputs file";
     if (!o.params.empty())
-        return o.operands.empty() ? "" : "--verilog-params takes no other file";
+        return o.operands.empty() ? "" : o.params_option + " takes no other file";
     return o.operands.size() < 2 ? "needs a symbol report and an image" : "";
 }
 
@@ -273,7 +283,8 @@ int main(int argc, char **argv)
         long long depth = 0;
         if (read_configuration(o.params, o, report, target, depth) != 0)
             return 2;
-        write_verilog_params(report, depth, stdout);
+        const bool vhdl = o.params_option == "--vhdl-generics";
+        (vhdl ? write_vhdl_generics : write_verilog_params)(report, depth, stdout);
         return std::fflush(stdout) == 0 ? 0 : 2;
     }
     if (o.tb_events)

@@ -1,11 +1,13 @@
-// The parameter list stands inside the #( ) of an instance of seq_core or
-// seq_system and sets every parameter of either but PROGRAM. Values are the
-// report's, in signed decimal: the core cuts the codes to their fields
-// itself, and refuses at elaboration a block count it cannot use (0 too,
-// which seqc allows).
-//   .SYSTEM_WIDTH(10),
-//   ...
-//   .OPCODE_ADDGEN_WAIT(1)
+// The core's parameters for one program, as the Verilog list that stands
+// inside the #( ) of an instance of seq_core or seq_system, or as the VHDL
+// associations of a generic map; either sets every parameter but PROGRAM.
+// Both are written from one list, so that the two can never name different
+// parameters. Values are the report's, in signed decimal: the core cuts the
+// codes to their fields itself, and refuses at elaboration a block count it
+// cannot use (0 too, which seqc allows).
+//   .SYSTEM_WIDTH(10),              SYSTEM_WIDTH => 10,
+//   ...                             ...
+//   .OPCODE_ADDGEN_WAIT(1)          OPCODE_ADDGEN_WAIT => 1
 #include "params.h"
 
 #include <cctype>
@@ -61,11 +63,12 @@ long long input_value(const Report &r, int n)
     return n + 2;
 }
 
-} // namespace
+using ParameterList = std::vector<std::pair<std::string, long long>>;
 
-void write_verilog_params(const Report &r, long long stack_depth, std::FILE *out)
+// Every parameter of the core with its value, in the order of the list.
+ParameterList parameter_list(const Report &r, long long stack_depth)
 {
-    std::vector<std::pair<std::string, long long>> list;
+    ParameterList list;
     for (const char *symbol : before_inputs) {
         const bool depth = std::string(symbol) == "__stack_depth";
         list.emplace_back(parameter_name(symbol), depth ? stack_depth : config_value(r, symbol));
@@ -74,7 +77,23 @@ void write_verilog_params(const Report &r, long long stack_depth, std::FILE *out
         list.emplace_back("BR" + std::to_string(n), input_value(r, n));
     for (const char *symbol : after_inputs)
         list.emplace_back(parameter_name(symbol), config_value(r, symbol));
+    return list;
+}
+
+} // namespace
+
+void write_verilog_params(const Report &r, long long stack_depth, std::FILE *out)
+{
+    const ParameterList list = parameter_list(r, stack_depth);
     for (size_t k = 0; k < list.size(); ++k)
         std::fprintf(out, ".%s(%lld)%s\n", list[k].first.c_str(), list[k].second,
+                     k + 1 < list.size() ? "," : "");
+}
+
+void write_vhdl_generics(const Report &r, long long stack_depth, std::FILE *out)
+{
+    const ParameterList list = parameter_list(r, stack_depth);
+    for (size_t k = 0; k < list.size(); ++k)
+        std::fprintf(out, "%s => %lld%s\n", list[k].first.c_str(), list[k].second,
                      k + 1 < list.size() ? "," : "");
 }

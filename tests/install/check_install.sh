@@ -2,16 +2,18 @@
 # Install BUILD_DIR into a temporary prefix and check what it holds: the
 # programs in bin/, every man/*.1 of SOURCE_DIR in share/man/man1/ (each
 # rendered by man -l with no message, and linted by groff -ww with none), the
-# examples in share/doc/seqtools/examples/ and the Verilog files of rtl/ with
-# their README in share/seqtools/rtl/. Where Icarus Verilog is installed, the
-# installed test bench runs the installed example as the installed seqsim
-# does, from the parameter file and the events that seqsim writes.
+# examples in share/doc/seqtools/examples/ and the Verilog and VHDL files of
+# rtl/ with their README in share/seqtools/rtl/ (the VHDL files analysed by
+# GHDL in the order that rtl/README.md gives). Where Icarus Verilog is
+# installed, the installed test bench runs the installed example as the
+# installed seqsim does, from the parameter file and the events that seqsim
+# writes.
 #
 #   check_install.sh SOURCE_DIR BUILD_DIR
 set -u
 src=$1
 build=$2
-for tool in man groff; do
+for tool in man groff ghdl; do
     if ! command -v $tool >/dev/null 2>&1; then
         echo "$tool is missing: run sh scripts/setup.sh test"
         exit 1
@@ -66,9 +68,12 @@ fi
 for file in "$src"/examples/*; do
     need "share/doc/seqtools/examples/$(basename "$file")"
 done
-for file in "$src"/rtl/*.v "$src"/rtl/README.md; do
+for file in "$src"/rtl/*.v "$src"/rtl/*.vhd "$src"/rtl/README.md; do
     need "share/seqtools/rtl/$(basename "$file")"
 done
+mkdir "$prefix/ghdl"
+out=$(cd "$prefix/share/seqtools/rtl" && ghdl -a --std=93 --workdir="$prefix/ghdl" instr_ram.vhd seq_core.vhd \
+    seq_system.vhd seq_tb.vhd 2>&1) || fail "the installed VHDL files do not analyse:" "$out"
 
 pages=0
 for page in "$src"/man/*.1; do

@@ -1,9 +1,9 @@
 #!/bin/sh
-# The cross-check of seqsim and the Verilog core: each program is compiled
-# with seqc, run by seqsim (its trace) and by rtl/seq_system under a Verilog
-# simulator with the same inputs, and the first six columns of the trace
-# (cycle, pc, word, out, creg, stack depth) must be equal on every cycle
-# until seqsim stops.
+# The cross-check of seqsim and the core: each program is compiled with
+# seqc, run by seqsim (its trace) and by rtl/seq_system under a Verilog or
+# VHDL simulator with the same inputs, and the first six columns of the
+# trace (cycle, pc, word, out, creg, stack depth) must be equal on every
+# cycle until seqsim stops.
 #
 #   cross_check.sh generated SEQC SEQSIM GEN RTL_DIR SEED COUNT CYCLES
 #       COUNT programs of gen_rtl_programs with seed SEED, CYCLES at most each
@@ -15,8 +15,12 @@
 #
 # SIMULATOR=icarus (default) runs Icarus Verilog; SIMULATOR=verilator builds
 # each program with Verilator (tests/rtl/verilator_main.cpp), much slower to
-# build. KEEP=1 keeps the work folder; a failing program's folder is kept
-# anyway and named.
+# build; SIMULATOR=ghdl runs the VHDL core under GHDL (rtl/seq_tb.vhd, the
+# design analysed once, each program's generic map pasted into a wrapper);
+# SIMULATOR=ghdl_synth runs, under the same bench, the netlist that GHDL's
+# synthesis writes for seq_system and the program.
+# KEEP=1 keeps the work folder; a failing program's folder is kept anyway
+# and named.
 set -u
 # A path that stays valid in the program folders.
 absolute() {
@@ -44,6 +48,10 @@ if [ "$simulator" = verilator ] && ! command -v verilator >/dev/null 2>&1; then
     echo "verilator is not installed: skipped"
     exit 77
 fi
+if [ "${simulator%_synth}" = ghdl ] && ! command -v ghdl >/dev/null 2>&1; then
+    echo "ghdl is missing: run sh scripts/setup.sh test"
+    exit 1
+fi
 
 work=$(mktemp -d)
 failed=0
@@ -57,6 +65,7 @@ finish() {
     fi
 }
 trap finish EXIT
+. "$here/ghdl_bench.sh"
 
 # The value of parameter $1 in seq_params.vh.
 param() {
@@ -71,6 +80,27 @@ run_icarus() {
     # A warning (a port padded, a parameter the file does not fit) fails too.
     [ ! -s iverilog.out ] || { echo "iverilog warned:" >&2; cat iverilog.out >&2; return 1; }
     vvp -n tb.vvp +cycles="$1" +events=events.txt
+}
+
+# The same under GHDL: the bench instantiated by a wrapper that holds the
+# program's generic map.
+run_ghdl() {
+    ghdl_library && write_generics "$2" && write_wrapper "$2" && run_bench "$lib" "$1"
+}
+
+# The same on what GHDL's synthesis makes of seq_system for the program:
+# the netlist it writes, in a library of its own, under the same bench. (The
+# netlist's signals start undefined before time 0 has passed.)
+run_ghdl_synth() {
+    ghdl_library && write_generics "$2" && write_wrapper "$2" || return 1
+    # shellcheck disable=SC2046
+    ghdl --synth --std=93 --workdir="$lib" -gPROGRAM="$2" \
+        $(sed -n 's/^\([A-Z0-9_]*\) => \(-\{0,1\}[0-9]*\),\{0,1\}$/-g\1=\2/p' seq_generics.txt) \
+        seq_system > seq_system_netlist.vhd 2> synth.out || { cat synth.out >&2; return 1; }
+    mkdir -p netlist &&
+        ghdl -a --std=93 --workdir=netlist "$rtl/seq_core.vhd" seq_system_netlist.vhd "$rtl/seq_tb.vhd" \
+            > ghdl.out 2>&1 || { cat ghdl.out >&2; return 1; }
+    run_bench netlist "$1" --ieee-asserts=disable-at-0
 }
 
 # The same under Verilator: the parameter file becomes -G options.
@@ -96,7 +126,7 @@ show_difference() {
     echo "the core differs from seqsim in cycle $((line - 1)) (cycle pc word out creg sp):"
     echo "  seqsim: $(sed -n "${line}p" want.txt)"
     echo "  core:   $(sed -n "${line}p" got.txt)"
-    echo "  the cycle before: $(grep -v '^#' trace.txt | sed -n "$((line - 1))p")"
+    [ "$line" -gt 1 ] && echo "  the cycle before: $(grep -v '^#' trace.txt | sed -n "$((line - 1))p")"
 }
 
 # Where seqsim's last line $1 is a fault stop ("# error at 0x12 in cycle

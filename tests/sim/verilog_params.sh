@@ -2,7 +2,8 @@
 # verilog_params.sh SEQC SEQSIM
 # The parameter list of the core from a report with changed widths, codes
 # and block count: every line, in order, the report's raw values in signed
-# decimal.
+# decimal; the VHDL generic map of --vhdl-generics names the same parameters
+# with the same values in the same order.
 set -u
 seqc=$1
 seqsim=$2
@@ -17,6 +18,7 @@ __opcode_stack_push_data = 10;
 __opcode_branch_negate = 0x10;
 __opcode_branch_width = 5;
 __opcode_addgen_wait = -1;
+__n_8bit_ram_chunks = 7;
 BR3 = 40;
 ready = BR3;
     , goto 0;
@@ -56,6 +58,24 @@ printf '__n_8bit_ram_chunks = 0;\n    , goto 0;\n' > z.seq
 "$seqsim" --verilog-params z_symbols.txt > got 2> err
 [ $? = 0 ] && [ ! -s err ] && grep -qx '.N_8BIT_RAM_CHUNKS(0),' got ||
     { echo "a block count of 0 was not written as it is:"; cat got err; failed=1; }
+# The generic map: each line the parameter list's, as an association.
+sed 's/^\.\([A-Z0-9_]*\)(\(.*\))\(,\{0,1\}\)$/\1 => \2\3/' want > want_vhdl
+"$seqsim" --stack-depth 9 --vhdl-generics p_symbols.txt > got 2> err
+status=$?
+if [ $status != 0 ] || ! cmp -s want_vhdl got || [ -s err ]; then
+    echo "seqsim --vhdl-generics: status $status, differences (- expected, + written):"
+    diff -u want_vhdl got
+    cat err
+    failed=1
+fi
+grep -qx 'OPCODE_ADDGEN_WAIT => -1' want_vhdl && grep -qx 'N_8BIT_RAM_CHUNKS => 7,' want_vhdl ||
+    { echo "the expected generic map is not what it should be"; failed=1; }
+"$seqsim" --vhdl-generics p_symbols.txt | grep -qx 'STACK_DEPTH => 5,' || { echo "STACK_DEPTH is not 5"; failed=1; }
+"$seqsim" --vhdl-generics p_symbols.txt p_instr_ram.hex > /dev/null 2> err
+[ $? = 2 ] && grep -q 'seqsim: --vhdl-generics takes no other file' err || { echo "an extra file was not refused"; failed=1; }
+"$seqsim" --vhdl-generics p_symbols.txt --verilog-params p_symbols.txt > /dev/null 2> err
+[ $? = 2 ] && grep -qx 'seqsim: --vhdl-generics and --verilog-params cannot be given together' err ||
+    { echo "both lists were not refused:"; cat err; failed=1; }
 # Without --stack-depth the report's __stack_depth (5) is used.
 "$seqsim" --verilog-params p_symbols.txt | grep -qx '.STACK_DEPTH(5),' || { echo "STACK_DEPTH is not 5"; failed=1; }
 "$seqsim" --verilog-params p_symbols.txt p_instr_ram.hex > /dev/null 2> err
