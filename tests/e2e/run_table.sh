@@ -5,10 +5,7 @@
 #
 #   sh run_table.sh SEQC TABLE
 #
-# A table is a list of rows. A row begins with "=== NAME" and holds sections,
-# each begun by a line "--- KIND"; the lines up to the next section are its
-# text (trailing empty lines dropped). Lines before the first row and lines
-# beginning with "#" outside a section's text are comments.
+# A table has the layout of tests/split_table.awk; its rows' sections:
 #   --- file NAME    an input file (NAME may hold a folder: sub/b.seq)
 #   --- args         the command line after "seqc" (default: the row's files,
 #                    in the order of their sections)
@@ -24,43 +21,13 @@ work=$(mktemp -d)
 trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
 
 # Split the table into one folder per row: rows/N/{name,args,setup,stderr,
-# status,order} and rows/N/files/...
-awk -v out="$work/rows" '
-function flush(   i, n) {
-    if (target == "") return
-    n = count
-    while (n > 0 && lines[n] == "") n--
-    printf "" > target
-    for (i = 1; i <= n; i++) print lines[i] > target
-    close(target)
-    target = ""
-}
-/^=== / {
-    flush(); row++; dir = sprintf("%s/%03d", out, row)
-    system("mkdir -p \"" dir "/files\"")
-    print substr($0, 5) > (dir "/name"); close(dir "/name")
-    next
-}
-/^--- / && row > 0 {
-    flush(); count = 0
-    kind = $2
-    if (kind == "file") {
-        fname = $3
-        target = dir "/files/" fname
-        if (index(fname, "/") > 0) {
-            d = fname
-            sub(/\/[^\/]*$/, "", d)
-            system("mkdir -p \"" dir "/files/" d "\"")
-        }
-        print fname >> (dir "/order"); close(dir "/order")
-    } else {
-        target = dir "/" kind
-    }
-    next
-}
-target != "" { lines[++count] = $0; next }
-END { flush() }
-' "$table"
+# status,sections} and rows/N/files/...
+awk -v out="$work/rows" -v numbered=1 -v map="file=files/% args=args setup=setup stderr=stderr status=status" \
+    -f "$(dirname "$0")/../split_table.awk" "$table" || exit 2
+for dir in "$work"/rows/*; do
+    mkdir -p "$dir/files"
+    sed -n 's/^file //p' "$dir/sections" > "$dir/order"
+done
 
 failed=0
 for dir in "$work"/rows/*; do
