@@ -1,3 +1,4 @@
+`default_nettype none
 // instr_ram: the sequencer's instruction RAM, initialised from the per-block
 // .dat files that seqc writes.
 //
@@ -43,3 +44,6 @@ module instr_ram #(
         end
     endgenerate
 endmodule
+
+// The files read after this one get the default back.
+`default_nettype wire

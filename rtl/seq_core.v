@@ -362,9 +362,11 @@ module seq_core #(
     assign fault = !known || pass && stack_fault;
     // Where the condition passes, the operations run unless the word faults.
     wire runs = known && !stack_fault;
-    // Where it fails, a wait goes on; one that counts down, while CREG is not 0.
-    wire stays = waits && !(counts && creg_zero);
-    wire counting = known && waits && counts && !creg_zero;
+    // Where it fails, a wait goes on; one that counts down, while CREG is not 0:
+    // CREG at 0 ends it, and otherwise the wait counts CREG down.
+    wire wait_ends = counts && creg_zero;
+    wire stays = waits && !wait_ends;
+    wire counting = known && waits && counts && !wait_ends;
 
     // What a register keeps, in the next values below, is its own value
     // masked with !rst: under rst pc, CREG and sp take 0 anyway, and the top

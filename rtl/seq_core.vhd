@@ -328,6 +328,7 @@ architecture rtl of seq_core is
     signal op_data : value := (others => '0');
     signal src : source;
     signal waits, counts : boolean;  -- the instruction waits; counts CREG down while it waits
+    signal wait_ends : boolean;  -- a wait that counts down ends: CREG is 0
     signal cr_op : creg_operation;
     signal st_op : stack_operation;
     signal pass : boolean;  -- the condition passes
@@ -476,14 +477,17 @@ begin
         din when SRC_EDATA,
         pc_next when SRC_CONTINUE;
 
-    -- The next pc; a wait that counts down goes on while CREG is not 0.
+    -- A wait that counts down goes on while CREG is not 0, counting it down.
+    wait_ends <= counts and creg_q = 0;
+
+    -- The next pc.
     pc_after <= pc_q when faults
                 else target when pass
-                else pc_q when waits and not (counts and creg_q = 0)
+                else pc_q when waits and not wait_ends
                 else pc_next;
     iaddr <= std_logic_vector(pc_after) when rst = '0' else (others => '0');
 
-    next_creg : process (run, faults, pass, cr_op, waits, counts, creg_q, creg_less, op_data, din, top)
+    next_creg : process (run, faults, pass, cr_op, waits, counts, wait_ends, creg_q, creg_less, op_data, din, top)
     begin
         creg_after <= creg_q;
         if run then
@@ -494,7 +498,7 @@ begin
                 when CR_OP_LOAD_STACK => creg_after <= top;
                 when CR_OP_NOP => null;
             end case;
-        elsif not faults and not pass and waits and counts and creg_q /= 0 then
+        elsif not faults and not pass and waits and counts and not wait_ends then
             creg_after <= creg_less;
         end if;
     end process;

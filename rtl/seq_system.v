@@ -1,3 +1,4 @@
+`default_nettype none
 // seq_system: the sequencer core with its instruction RAM, loaded from the
 // .dat files of a seqc run.
 //
@@ -94,10 +95,9 @@ module seq_system #(
     output wire [$clog2((STACK_DEPTH < 1 ? 1 : STACK_DEPTH) + 1)-1:0] sp,
     output wire fault
 );
-    localparam integer WV = SYSTEM_WIDTH < 1 ? 1 : SYSTEM_WIDTH > 32 ? 32 : SYSTEM_WIDTH;
+    localparam integer WV = clamp(SYSTEM_WIDTH, 1, 32);  // width of the W-bit vectors
     // Clamped so that a wrong count leaves the message to the core's check.
-    localparam integer BLOCKS = N_8BIT_RAM_CHUNKS < 1 ? 1
-                              : N_8BIT_RAM_CHUNKS > 8 ? 8 : N_8BIT_RAM_CHUNKS;
+    localparam integer BLOCKS = clamp(N_8BIT_RAM_CHUNKS, 1, 8);
 
     wire [WV-1:0] iaddr;
     wire [8*BLOCKS-1:0] ram_word;
@@ -194,4 +194,12 @@ module seq_system #(
         .sp(sp),
         .fault(fault)
     );
+
+    // VALUE taken to LOW..HIGH, as seq_core takes its parameters.
+    function integer clamp(input integer value, input integer low, input integer high);
+        clamp = value < low ? low : value > high ? high : value;
+    endfunction
 endmodule
+
+// The files read after this one get the default back.
+`default_nettype wire

@@ -1,3 +1,4 @@
+`default_nettype none
 // seq_tb: runs a program on seq_system and prints one line per cycle with
 // the first six columns of seqsim's trace: the cycle, pc, the word, out, creg
 // and the stack depth, as the cycle starts; then the core's fault output.
@@ -94,8 +95,8 @@ module seq_tb_body #(
     parameter integer OPCODE_ADDGEN_WAIT_CREG = 1,
     parameter integer OPCODE_ADDGEN_WAIT = 1
 );
-    localparam integer WV = SYSTEM_WIDTH < 1 ? 1 : SYSTEM_WIDTH > 32 ? 32 : SYSTEM_WIDTH;
-    localparam integer DOUT = DATAOUT_BITS < 1 ? 1 : DATAOUT_BITS > 64 ? 64 : DATAOUT_BITS;
+    localparam integer WV = clamp(SYSTEM_WIDTH, 1, 32);  // the port widths of seq_system
+    localparam integer DOUT = clamp(DATAOUT_BITS, 1, 64);
     localparam integer SPW = $clog2((STACK_DEPTH < 1 ? 1 : STACK_DEPTH) + 1);
 
     reg clk = 1'b0;
@@ -166,4 +167,12 @@ module seq_tb_body #(
         end
         $finish;
     end
+
+    // VALUE taken to LOW..HIGH, as seq_core takes its parameters.
+    function integer clamp(input integer value, input integer low, input integer high);
+        clamp = value < low ? low : value > high ? high : value;
+    endfunction
 endmodule
+
+// The files read after this one get the default back.
+`default_nettype wire

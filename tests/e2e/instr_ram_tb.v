@@ -1,3 +1,4 @@
+`default_nettype none
 // Reads the instruction RAM of rtl/instr_ram.v from a run's .dat files
 // and checks the word at every address listed in EXPECTED, a $readmemh file
 // of COUNT numbers of 96 bits: the instruction address (the upper 32 bits)
@@ -53,3 +54,6 @@ module instr_ram_tb;
         $finish;
     end
 endmodule
+
+// The files read after this one get the default back.
+`default_nettype wire
