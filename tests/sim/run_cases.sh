@@ -1,8 +1,9 @@
 #!/bin/sh
 # run_cases.sh SEQC SEQSIM CASES
-# Run every case of the table CASES (see its head for the format): compile
-# its program with seqc in a folder of its own, run seqsim there and compare
-# standard output, standard error and the exit status exactly.
+# Run every case of the table CASES (the layout of tests/split_table.awk;
+# its head says what each section is): compile its program with seqc in a
+# folder of its own, run seqsim there and compare standard output, standard
+# error and the exit status exactly.
 set -u
 SEQC=$1
 seqsim=$2
@@ -12,15 +13,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # Split the table into one folder per case with a file per section.
-awk -v root="$work" '
-    /^## case / { name = $3; dir = root "/" name; system("mkdir -p " dir); file = ""; next }
-    /^## (options|args|status) / { key = $2; sub(/^## [a-z]+ /, ""); print > (dir "/" key); close(dir "/" key); file = ""; next }
-    /^## (program|inputs|stdout|stderr|setup)$/ { file = dir "/" ($2 == "program" ? "program.seq" : "want_" $2); printf "" > file; blanks = 0; next }
-    /^##/ { file = ""; next }
-    # Blank lines go into a section only where more of it follows.
-    file != "" && /^$/ { blanks++; next }
-    file != "" { for (; blanks > 0; blanks--) print "" > file; print > file }
-    ' "$cases"
+awk -v out="$work" -v map="program=program.seq inputs=inputs stdout=want_stdout stderr=want_stderr \
+setup=want_setup options=options args=args status=status" -f "$(dirname "$0")/../split_table.awk" "$cases" || exit 2
 
 failed=0
 count=0
@@ -28,7 +22,6 @@ for dir in "$work"/*/; do
     dir=${dir%/}
     name=${dir##*/}
     count=$((count + 1))
-    [ -f "$dir/want_inputs" ] && mv "$dir/want_inputs" "$dir/inputs"
     (cd "$dir" && "$SEQC" program.seq > seqc.out 2>&1)
     [ -f "$dir/want_setup" ] && (cd "$dir" && sh want_setup)
     if [ -f "$dir/args" ]; then
