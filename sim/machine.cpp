@@ -6,6 +6,7 @@
 
 #include "decode.h"
 #include "names.h"
+#include "runs_as.h"
 
 void make_config(const Report &r, const Target &t, unsigned depth, Config &c)
 {
@@ -31,7 +32,14 @@ void load_program(const Config &c, const Report &r, const Target &t, const Image
         if (i.bad_field == 0 && i.test == Test::input)
             p.used_inputs |= 1u << i.input;
         const std::optional<Statement> s = decoder.decode(w.word);
-        p.text_pool += s ? statement_source(*s, names) : "// no statement gives this word";
+        if (s) {
+            p.text_pool += statement_source(*s, names);
+            const std::string differs = runs_as(c, *s, names, w.word);
+            if (!differs.empty())
+                p.text_pool.append("  ").append(differs);
+        } else {
+            p.text_pool += "// no statement gives this word";
+        }
         i.text = static_cast<uint32_t>(p.text_ends.size());
         p.text_ends.push_back(static_cast<uint32_t>(p.text_pool.size()));
         if (dense)
