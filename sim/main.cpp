@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "diag.h"
+#include "gtkw.h"
 #include "image.h"
 #include "inputs.h"
 #include "machine.h"
@@ -38,6 +39,8 @@ const char *const help =
     "  --inputs FILE       lines 'CYCLE NAME=VALUE ...' that set BR0..BR31, aliases and\n"
     "                      DATA_IN from that cycle on\n"
     "  --vcd FILE          write the run as a Value Change Dump\n"
+    "  --gtkw FILE         with --vcd: a GTKWave save file for it, with filters beside it\n"
+    "                      that show pc as labels and word as statements\n"
     "  --stack-depth N     entries of the stack, 1 to 65536 (default __stack_depth)\n"
     "  --quiet             print only the final line\n"
     "  --verilog-params SYMBOLS\n"
@@ -53,7 +56,7 @@ struct Options {
     unsigned long long cycles = 10000;
     long long stack_depth = -1; // -1: the report's
     bool quiet = false;
-    std::string inputs, vcd, params;
+    std::string inputs, vcd, gtkw, params;
     std::vector<std::string> operands;
     bool help = false, version = false;
 };
@@ -101,7 +104,7 @@ std::string parse_option(int argc, char **argv, int &k, Options &o)
         return "";
     }
     if (name != "--cycles" && name != "--stack-depth" && name != "--inputs" && name != "--vcd" &&
-        name != "--verilog-params")
+        name != "--gtkw" && name != "--verilog-params")
         return "unknown option " + arg;
     std::string error = option_value(argc, argv, k, name, value);
     if (!error.empty())
@@ -116,7 +119,10 @@ std::string parse_option(int argc, char **argv, int &k, Options &o)
     else if (name == "--stack-depth")
         o.stack_depth = static_cast<long long>(n);
     else
-        (name == "--inputs" ? o.inputs : name == "--vcd" ? o.vcd : o.params) = value;
+        (name == "--inputs" ? o.inputs
+         : name == "--vcd"  ? o.vcd
+         : name == "--gtkw" ? o.gtkw
+                            : o.params) = value;
     return "";
 }
 
@@ -140,6 +146,8 @@ std::string parse_args(int argc, char **argv, Options &o)
         return "";
     if (!o.params.empty())
         return o.operands.empty() ? "" : "--verilog-params takes no other file";
+    if (!o.gtkw.empty() && o.vcd.empty())
+        return "--gtkw needs --vcd";
     return o.operands.size() < 2 ? "needs a symbol report and an image" : "";
 }
 
@@ -161,36 +169,57 @@ int read_configuration(const std::string &path, const Options &o, Report &r, Tar
     return 2;
 }
 
-// The run with its trace on standard output and the waveform, if asked for, in o.vcd.
-int run_with_outputs(const Options &o, const Config &c, const Report &r, const Program &p,
-                     const InputChanges *inputs)
+// The waveform's writer for the run, with its save file where one is asked
+// for; nullptr without --vcd. Status 2 into STATUS after a message.
+std::unique_ptr<Vcd> open_waveform(const Options &o, const Config &c, const Report &r, const Program &p,
+                                   const InputChanges *inputs, std::FILE *&wave, int &status)
 {
-    std::FILE *wave = nullptr;
-    if (!o.vcd.empty() && (wave = std::fopen(o.vcd.c_str(), "w")) == nullptr) {
+    status = 0;
+    if (o.vcd.empty())
+        return nullptr;
+    if ((wave = std::fopen(o.vcd.c_str(), "w")) == nullptr) {
         report_error(o.vcd, std::string("cannot create the waveform file: ") + std::strerror(errno));
-        return 2;
+        status = 2;
+        return nullptr;
     }
     const uint32_t shown = p.used_inputs | (inputs ? inputs->used() : 0);
     std::vector<std::string> names;
     for (int n = 0; n < 32; ++n)
         names.push_back(input_name(c, r, n));
-    std::unique_ptr<Vcd> vcd = wave ? std::make_unique<Vcd>(wave, c, shown, names) : nullptr;
+    auto vcd = std::make_unique<Vcd>(wave, c, shown, names);
+    if (!o.gtkw.empty() && write_gtkw(o.gtkw, o.vcd, *vcd, c, r, p) != 0)
+        status = 2;
+    return vcd;
+}
+
+// The run with its trace on standard output and the waveform, if asked for,
+// in o.vcd. A write that fails stops the run with the system's reason.
+int run_with_outputs(const Options &o, const Config &c, const Report &r, const Program &p,
+                     const InputChanges *inputs)
+{
+    std::FILE *wave = nullptr;
+    int status = 0;
+    std::unique_ptr<Vcd> vcd = open_waveform(o, c, r, p, inputs, wave, status);
     auto out = std::make_unique<Output>(stdout);
-    const Outcome end = run(c, p, RunSettings{o.cycles, o.quiet, vcd.get(), inputs}, *out);
-    bool wave_ok = true;
+    const Outcome end =
+        status == 0 ? run(c, p, RunSettings{o.cycles, o.quiet, vcd.get(), inputs}, *out) : Outcome{status, 0};
+    int wave_error = 0;
     if (vcd) {
-        wave_ok = vcd->finish(end.cycles);
-        wave_ok = std::fclose(wave) == 0 && wave_ok;
+        vcd->finish(end.cycles);
+        wave_error = vcd->error();
+        vcd.reset();
+        if (std::fclose(wave) != 0 && wave_error == 0)
+            wave_error = errno;
     }
-    if (!out->flush() || std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "seqsim: cannot write the trace\n");
-        return 2;
-    }
-    if (!wave_ok) {
-        report_error(o.vcd, "cannot write the waveform file");
-        return 2;
-    }
-    return end.status;
+    out->flush();
+    int trace_error = out->error();
+    if (trace_error == 0 && std::fflush(stdout) != 0)
+        trace_error = errno;
+    if (trace_error != 0)
+        std::fprintf(stderr, "seqsim: cannot write the trace: %s\n", std::strerror(trace_error));
+    if (wave_error != 0)
+        report_error(o.vcd, std::string("cannot write the waveform file: ") + std::strerror(wave_error));
+    return trace_error != 0 || wave_error != 0 ? 2 : end.status;
 }
 
 // Everything before the first cycle: the program decoded, the inputs read,

@@ -2,6 +2,7 @@
 // large buffer with hand-made number formatting and written in big blocks.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -27,7 +28,7 @@ public:
     {
         if (text.size() > sizeof buffer_ / 2) {
             flush();
-            failed_ |= std::fwrite(text.data(), 1, text.size(), file_) != text.size();
+            write(text.data(), text.size());
             return;
         }
         std::memcpy(room(text.size()), text.data(), text.size());
@@ -77,15 +78,30 @@ public:
     bool flush()
     {
         if (used_ > 0)
-            failed_ |= std::fwrite(buffer_, 1, used_, file_) != used_;
+            write(buffer_, used_);
         used_ = 0;
         return !failed_;
     }
     bool failed() const { return failed_; }
+    // The system's error number of the first failed write (0 for none).
+    int error() const { return error_; }
 
 private:
     std::FILE *file_;
     size_t used_ = 0;
     bool failed_ = false;
+    int error_ = 0;
     char buffer_[1 << 20];
+
+    // Nothing more is written after a write failed: the run stops there.
+    void write(const char *data, size_t n)
+    {
+        if (failed_)
+            return;
+        errno = 0;
+        if (std::fwrite(data, 1, n, file_) != n) {
+            failed_ = true;
+            error_ = errno != 0 ? errno : EIO;
+        }
+    }
 };

@@ -151,12 +151,18 @@ Outcome run_loop(const Config &c, const Program &p, const RunSettings &s, Output
                                fault_of(i, pass, st, c));
             return Outcome{1, n};
         }
-        if constexpr (Trace)
+        if constexpr (Trace) {
             trace_line(out, n, *i, st, p, c);
-        if constexpr (Wave)
+            if (out.failed())
+                return Outcome{2, n};
+        }
+        if constexpr (Wave) {
             s.vcd->cycle(n, CycleState{i->word, i->out, static_cast<uint32_t>(st.pc),
                                        static_cast<uint32_t>(st.creg), st.data_in, st.inputs,
                                        static_cast<uint32_t>(st.sp)});
+            if (s.vcd->failed())
+                return Outcome{2, n};
+        }
         const uint64_t at = st.pc;
         if (execute(*i, pass, st, c)) {
             stop_line(out, "# halted at 0x" + ::hex(at) + " after " + std::to_string(n + 1) + " cycles");

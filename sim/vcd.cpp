@@ -18,6 +18,28 @@ int bits_for(uint64_t n)
     return bits;
 }
 
+// NAME for branch input N, or where a signal before it has that name, the
+// form NAME(BRn), which no name of a report can take (names are made of
+// letters, digits and '_'), then BRn; a report edited by hand may still
+// need '_' added.
+std::string unique_name(const std::string &name, int n, const std::vector<Vcd::Signal> &taken)
+{
+    auto free = [&](const std::string &s) {
+        for (const Vcd::Signal &t : taken)
+            if (t.name == s)
+                return false;
+        return true;
+    };
+    const std::string input = "BR" + std::to_string(n);
+    for (const std::string &s : {name, name + "(" + input + ")", input})
+        if (free(s))
+            return s;
+    std::string s = input;
+    while (!free(s))
+        s += '_';
+    return s;
+}
+
 } // namespace
 
 Vcd::Vcd(std::FILE *file, const Config &c, uint32_t inputs, const std::vector<std::string> &names)
@@ -29,7 +51,7 @@ Vcd::Vcd(std::FILE *file, const Config &c, uint32_t inputs, const std::vector<st
                 {"data_in", w, 0, 0}};
     for (int n = 0; n < 32; ++n)
         if ((inputs >> n & 1) != 0) {
-            signals_.push_back({names[static_cast<size_t>(n)], 1, 0, 0});
+            signals_.push_back({unique_name(names[static_cast<size_t>(n)], n, signals_), 1, 0, 0});
             input_of_.push_back(n);
         }
     out_.put("$version seqsim $end\n$timescale 1ns $end\n$scope module seqsim $end\n");
