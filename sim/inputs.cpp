@@ -7,8 +7,8 @@
 #include <array>
 #include <charconv>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
-#include <vector>
 
 #include "diag.h"
 #include "lines.h"
@@ -33,28 +33,36 @@ CharClass class_of(char ch)
     return static_cast<CharClass>(char_classes[static_cast<unsigned char>(ch)]);
 }
 
-// All of TEXT as a number in RADIX into V; false when it is none or does
-// not fit 64 bits. Up to 19 decimal digits cannot overflow: the short
-// numbers of a dense inputs file are read here, without a call.
-inline bool digits_of(std::string_view text, uint64_t &v, int radix)
+// What reading a number gave.
+enum class Read : uint8_t { ok, not_a_number, too_large };
+
+// All of TEXT as a number in RADIX into V: not_a_number, or too_large for
+// digits whose value does not fit 64 bits. Up to 19 decimal digits cannot
+// overflow: the short numbers of a dense inputs file are read here, without
+// a call.
+inline Read digits_of(std::string_view text, uint64_t &v, int radix)
 {
     if (radix == 10 && !text.empty() && text.size() <= 19) {
         v = 0;
         for (const char ch : text) {
             const unsigned d = static_cast<unsigned char>(ch) - unsigned{'0'};
             if (d > 9)
-                return false;
+                return Read::not_a_number;
             v = v * 10 + d;
         }
-        return true;
+        return Read::ok;
     }
     const char *const end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, v, radix);
-    return error == std::errc() && stop == end;
+    if (stop != end || text.empty())
+        return Read::not_a_number;
+    return error == std::errc::result_out_of_range ? Read::too_large
+           : error == std::errc()                  ? Read::ok
+                                                   : Read::not_a_number;
 }
 
 // A value: decimal, or 0x hexadecimal.
-bool value_of(std::string_view text, uint64_t &v)
+Read value_of(std::string_view text, uint64_t &v)
 {
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
         return digits_of(text.substr(2), v, 16);
@@ -78,7 +86,7 @@ int input_number(std::string_view name)
         (name.size() == 4 && name[2] == '0'))
         return -1;
     uint64_t n = 0;
-    return digits_of(name.substr(2), n, 10) && n < 32 ? static_cast<int>(n) : -1;
+    return digits_of(name.substr(2), n, 10) == Read::ok && n < 32 ? static_cast<int>(n) : -1;
 }
 
 // The words of a line, found in one scan that also finds a "//" comment
@@ -118,7 +126,7 @@ public:
     {
         for (const ReportEntry &e : r.entries)
             if (!e.initial && e.kind == "BRANCH_CONDITION")
-                aliases_.emplace_back(e.name, alias_input(c, e));
+                aliases_.emplace(e.name, alias_input(c, e));
     }
     // One line; false with the message in error.
     bool line(std::string_view text);
@@ -127,7 +135,8 @@ public:
 private:
     const Config &c_;
     InputChanges &out_;
-    std::vector<std::pair<std::string, int>> aliases_; // alias, input (-2 for a code no input has)
+    // alias -> input (-2 for a code no input has); the names are the report's
+    std::unordered_map<std::string_view, int> aliases_;
     uint64_t last_cycle_ = 0;
 
     bool fail(std::string message)
@@ -149,16 +158,17 @@ int Parser::input_of(std::string_view name) const
         return n;
     if (name == "DATA_IN")
         return data_in_input;
-    for (const auto &[alias, input] : aliases_)
-        if (alias.size() == name.size() && name == alias)
-            return input;
-    return -1;
+    const auto alias = aliases_.find(name);
+    return alias == aliases_.end() ? -1 : alias->second;
 }
 
 // The cycle that begins a line: a decimal number, not below the last one.
 bool Parser::cycle_of(std::string_view word, uint64_t &cycle)
 {
-    if (!digits_of(word, cycle, 10))
+    const Read read = digits_of(word, cycle, 10);
+    if (read == Read::too_large)
+        return fail("a cycle number must be below 2^64");
+    if (read != Read::ok)
         return fail("'" + std::string(word) + "' is not a cycle number");
     if (cycle < last_cycle_)
         return fail("cycle " + std::to_string(cycle) + " comes after cycle " + std::to_string(last_cycle_) +
@@ -179,13 +189,13 @@ bool Parser::setting(std::string_view word, size_t eq, uint64_t cycle)
     if (input == -2)
         return fail("the alias " + std::string(name) + " has a code that no branch input has");
     uint64_t v = 0;
-    if (!value_of(text, v))
+    const Read read = value_of(text, v);
+    if (read == Read::not_a_number)
         return fail("'" + std::string(text) + "' is not a decimal or 0x hexadecimal value");
-    if (input != data_in_input && v > 1)
+    if (input != data_in_input && (read == Read::too_large || v > 1))
         return fail(std::string(name) + " is one bit: the value " + std::string(text) + " does not fit");
-    if (input == data_in_input && v > c_.address_mask)
-        return fail("DATA_IN has " + std::to_string(c_.system_width) + " bits: the value " +
-                    std::string(text) + " does not fit");
+    if (input == data_in_input && (read == Read::too_large || v > c_.address_mask))
+        return fail("DATA_IN must fit " + std::to_string(c_.system_width) + " bits");
     out_.add(cycle, input, v);
     return true;
 }

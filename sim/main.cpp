@@ -1,6 +1,8 @@
 // seqsim: runs a compiled program on the reference sequencer, cycle by
 // cycle, from the symbol report and the images of a seqc run.
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -53,7 +55,7 @@ const char *const help =
     "it should be.\n";
 
 struct Options {
-    unsigned long long cycles = 10000;
+    uint64_t cycles = 10000;
     long long stack_depth = -1; // -1: the report's
     bool quiet = false;
     std::string inputs, vcd, gtkw, params;
@@ -68,12 +70,13 @@ int usage_error(const std::string &why)
     return 2;
 }
 
-// TEXT as a decimal number into V; false when it is none.
-bool decimal_of(const std::string &text, unsigned long long &v)
+// TEXT as a decimal number into V; false when it is none. TOO_LARGE is
+// set for digits whose value does not fit 64 bits.
+bool decimal_of(const std::string &text, uint64_t &v, bool &too_large)
 {
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 19)
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
         return false;
-    v = std::stoull(text);
+    too_large = std::from_chars(text.data(), text.data() + text.size(), v).ec != std::errc();
     return true;
 }
 
@@ -109,10 +112,13 @@ std::string parse_option(int argc, char **argv, int &k, Options &o)
     std::string error = option_value(argc, argv, k, name, value);
     if (!error.empty())
         return error;
-    unsigned long long n = 0;
-    if ((name == "--cycles" || name == "--stack-depth") && !decimal_of(value, n))
+    uint64_t n = 0;
+    bool too_large = false;
+    if ((name == "--cycles" || name == "--stack-depth") && !decimal_of(value, n, too_large))
         return name + " needs a decimal number, not '" + value + "'";
-    if (name == "--stack-depth" && (n < 1 || n > 65536))
+    if (name == "--cycles" && too_large)
+        return "the cycle limit must be at most 18446744073709551615";
+    if (name == "--stack-depth" && (too_large || n < 1 || n > 65536))
         return "--stack-depth " + value + " is out of range: it must be 1 to 65536";
     if (name == "--cycles")
         o.cycles = n;

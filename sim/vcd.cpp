@@ -68,6 +68,15 @@ Vcd::Vcd(std::FILE *file, const Config &c, uint32_t inputs, const std::vector<st
     out_.put("$upscope $end\n$enddefinitions $end\n");
 }
 
+// The time 10 N + UNITS, written as N's digits and UNITS' digit, so that
+// no cycle number, however large, makes it wrap.
+void Vcd::time(uint64_t n, int units)
+{
+    if (n != 0)
+        out_.decimal(n);
+    out_.put(static_cast<char>('0' + units));
+}
+
 void Vcd::value(Signal &s, uint64_t v)
 {
     if (started_ && s.last == v)
@@ -87,7 +96,7 @@ void Vcd::value(Signal &s, uint64_t v)
 void Vcd::cycle(uint64_t n, const CycleState &s)
 {
     out_.put('#');
-    out_.decimal(n * 10);
+    time(n, 0);
     out_.put('\n');
     if (!started_)
         out_.put("$dumpvars\n");
@@ -105,7 +114,7 @@ void Vcd::cycle(uint64_t n, const CycleState &s)
         out_.put("$end\n");
     started_ = true;
     out_.put('#');
-    out_.decimal(n * 10 + 5);
+    time(n, 5);
     out_.put("\n0!\n");
 }
 
@@ -113,7 +122,7 @@ bool Vcd::finish(uint64_t n)
 {
     if (n > 0) {
         out_.put('#');
-        out_.decimal(n * 10);
+        time(n, 0);
         out_.put('\n');
     }
     return out_.flush();

@@ -49,4 +49,5 @@ private:
     bool started_ = false;
 
     void value(Signal &s, uint64_t v);
+    void time(uint64_t n, int units);
 };

@@ -14,7 +14,7 @@ trap 'rm -rf "$work"' EXIT
 # Split the table into one folder per case with a file per section.
 awk -v root="$work" '
     /^## case / { name = $3; dir = root "/" name; system("mkdir -p " dir); file = ""; next }
-    /^## (options|args|status) / { key = $2; sub(/^## [a-z]+ /, ""); print > (dir "/" key); close(dir "/" key); file = ""; next }
+    /^## (options|args|status|redirect) / { key = $2; sub(/^## [a-z]+ /, ""); print > (dir "/" key); close(dir "/" key); file = ""; next }
     /^## (program|inputs|stdout|stderr|setup)$/ { file = dir "/" ($2 == "program" ? "program.seq" : "want_" $2); printf "" > file; blanks = 0; next }
     /^##/ { file = ""; next }
     # Blank lines go into a section only where more of it follows.
@@ -39,7 +39,9 @@ for dir in "$work"/*/; do
         [ -f "$dir/options" ] && args="$(cat "$dir/options") $args"
     fi
     # shellcheck disable=SC2086
-    (cd "$dir" && exec "$seqsim" $args > got_stdout 2> got_stderr)
+    stdout=got_stdout
+    [ -f "$dir/redirect" ] && stdout=$(cat "$dir/redirect") && : > "$dir/got_stdout"
+    (cd "$dir" && exec "$seqsim" $args > "$stdout" 2> got_stderr)
     status=$?
     want_status=$(cat "$dir/status" 2>/dev/null || echo 0)
     [ -f "$dir/want_stdout" ] || : > "$dir/want_stdout"
