@@ -6,6 +6,11 @@
 // Before a cycle the limit, then the faults: no instruction, a field that
 // matches no code, and where the condition passes underflow and overflow.
 // After it: a halt, when the cycle changed nothing and read no input.
+//
+// A cycle computes every value its instruction may choose and selects with
+// the numbers of its Step, so that what the program does next costs no
+// branch the processor could guess wrong; the next instruction is a pointer
+// of the Step, looked up only after a jump through the stack or DATA_IN.
 #include "run.h"
 
 #include <string>
@@ -14,87 +19,18 @@
 
 namespace {
 
-// The sequencer's state.
-struct State {
-    uint64_t pc = 0, creg = 0;
-    uint32_t inputs = 0, data_in = 0; // bit n of inputs: BRn
-    std::vector<uint64_t> stack;
-    size_t sp = 0;
-};
-
-// What the cycle's condition gives.
-bool passes(const Instr &i, const State &st)
+// The fault that stops the cycle of S (instruction I) with SP entries on the
+// stack before it runs.
+std::string fault_of(const Step &s, const Instr *i, size_t sp, const Config &c)
 {
-    bool pass =
-        i.test == Test::pass || (i.test == Test::creg_zero ? st.creg == 0 : (st.inputs >> i.input & 1) != 0);
-    return pass != i.invert;
-}
-
-bool reads_top(const Instr &i)
-{
-    return i.source == NextPc::stack || i.creg == CregOp::load_stack || i.stack == StackOp::pop;
-}
-
-bool pushes(const Instr &i)
-{
-    return i.stack >= StackOp::push_address;
-}
-
-// The fault that stops the cycle before it runs, or "".
-std::string fault_of(const Instr *i, bool pass, const State &st, const Config &c)
-{
-    if (i == nullptr)
+    if (s.stop == 1)
         return "no instruction at this address";
-    if (i->bad_field != 0)
+    if (s.stop == 2)
         return std::string("the ") + field_name(i->bad_field) + " field holds " +
                std::to_string(i->bad_value) + ", which is no configured operation";
-    if (pass && reads_top(*i) && st.sp == 0)
+    if (sp == 0)
         return "stack underflow";
-    if (pass && pushes(*i) && st.sp >= c.stack_depth)
-        return "stack overflow (depth " + std::to_string(c.stack_depth) + ")";
-    return "";
-}
-
-// Execute I with the condition PASS; true when the cycle left PC, CREG and
-// the stack as they were and read no input (a halt). Inlined into the
-// cycle loop, which runs it every cycle.
-inline __attribute__((always_inline)) bool execute(const Instr &i, bool pass, State &st, const Config &c)
-{
-    const uint64_t m = c.address_mask;
-    const uint64_t pc = st.pc, creg = st.creg;
-    if (!pass) {
-        if (!i.waits)
-            st.pc = (pc + 1) & m;
-        else if (i.counts_down && st.creg != 0)
-            st.creg = (creg - 1) & m;
-        else if (i.counts_down)
-            st.pc = (pc + 1) & m;
-        return i.test != Test::input && i.source != NextPc::edata && st.pc == pc && st.creg == creg;
-    }
-    const uint64_t top = st.sp > 0 ? st.stack[st.sp - 1] : 0;
-    switch (i.source) {
-    case NextPc::next: st.pc = (pc + 1) & m; break;
-    case NextPc::data: st.pc = i.op_data; break;
-    case NextPc::stack: st.pc = top; break;
-    case NextPc::edata: st.pc = st.data_in; break;
-    }
-    switch (i.creg) {
-    case CregOp::nop: break;
-    case CregOp::dec: st.creg = (creg - 1) & m; break;
-    case CregOp::load_data: st.creg = i.op_data; break;
-    case CregOp::load_edata: st.creg = st.data_in; break;
-    case CregOp::load_stack: st.creg = top; break;
-    }
-    switch (i.stack) {
-    case StackOp::nop: break;
-    case StackOp::pop: --st.sp; break;
-    case StackOp::push_address: st.stack[st.sp++] = (pc + 1) & m; break;
-    case StackOp::push_creg: st.stack[st.sp++] = creg; break;
-    case StackOp::push_data: st.stack[st.sp++] = i.op_data; break;
-    case StackOp::push_edata: st.stack[st.sp++] = st.data_in; break;
-    }
-    return i.test != Test::input && i.source != NextPc::edata && i.creg != CregOp::load_edata &&
-           i.stack == StackOp::nop && st.pc == pc && st.creg == creg;
+    return "stack overflow (depth " + std::to_string(c.stack_depth) + ")";
 }
 
 // The digits of PC and CREG, and of out.
@@ -104,20 +40,21 @@ int digits_for(int bits)
 }
 
 // The trace line of cycle N: the state as it starts and the statement.
-void trace_line(Output &out, uint64_t n, const Instr &i, const State &st, const Program &p, const Config &c)
+void trace_line(Output &out, uint64_t n, const Instr &i, uint64_t pc, uint64_t creg, size_t sp,
+                const Program &p, const Config &c)
 {
     const int ad = digits_for(c.system_width);
     out.decimal(n, 7);
     out.put("  ");
-    out.hex(st.pc, ad);
+    out.hex(pc, ad);
     out.put("  ");
     out.hex(i.word, 16);
     out.put("  ");
     out.hex(i.out, digits_for(c.out_bits));
     out.put("  ");
-    out.hex(st.creg, ad);
+    out.hex(creg, ad);
     out.put("  ");
-    out.decimal(st.sp);
+    out.decimal(sp);
     out.put("  ");
     out.put(p.text(i));
     out.put('\n');
@@ -130,41 +67,103 @@ void stop_line(Output &out, const std::string &text)
     out.put('\n');
 }
 
+// Run step S with the condition PASS on the state and return the next step
+// (nullptr: the one at the new PC). HALT is set where the cycle reads no
+// input and leaves the stack alone: a halt if PC and CREG stay too.
+// Inlined into the cycle loop, which runs it every cycle.
+inline __attribute__((always_inline)) const Step *execute(const Step &s, bool pass, uint64_t &pc,
+                                                          uint64_t &creg, size_t &sp, uint64_t *stack,
+                                                          uint32_t data_in, uint64_t mask, bool &halt)
+{
+    if (!pass) {
+        halt = s.halt_fail != 0;
+        if (s.fail == 0 || (s.fail == 2 && creg == 0)) {
+            pc = (pc + 1) & mask;
+            return s.seq;
+        }
+        if (s.fail == 2)
+            creg = (creg - 1) & mask;
+        return &s;
+    }
+    halt = s.halt_pass != 0;
+    const uint64_t top = stack[sp], old_pc = pc, old_creg = creg;
+    switch (s.next_pc) {
+    case 0: pc = (old_pc + 1) & mask; break;
+    case 1: pc = s.op_data; break;
+    case 2: pc = top; break;
+    default: pc = data_in; break;
+    }
+    switch (s.next_creg) {
+    case 0: break;
+    case 1: creg = (old_creg - 1) & mask; break;
+    case 2: creg = s.op_data; break;
+    case 3: creg = data_in; break;
+    default: creg = top; break;
+    }
+    if (s.stack_delta < 0) {
+        --sp;
+    } else if (s.stack_delta > 0) {
+        const uint64_t pushed[4] = {(old_pc + 1) & mask, old_creg, s.op_data, data_in};
+        stack[++sp] = pushed[s.pushed];
+    }
+    return s.pass_next;
+}
+
+// The stack's entries are stack[1] to stack[sp], so that stack[sp] is the
+// top (stack[0] when it is empty, never read then) and stack[sp + 1] is the
+// next push.
 template <bool Trace, bool Wave>
 Outcome run_loop(const Config &c, const Program &p, const RunSettings &s, Output &out)
 {
-    State st;
-    st.stack.assign(c.stack_depth, 0);
+    // The state lives in locals whose address never escapes, so that the
+    // compiler keeps it in registers; the stack's stores cannot touch it.
+    uint64_t pc = 0, creg = 0;
+    uint32_t in = 0, data_in = 0;
+    size_t sp = 0;
+    std::vector<uint64_t> stack_entries(static_cast<size_t>(c.stack_depth) + 2, 0);
+    uint64_t *const stack = stack_entries.data();
+    const uint64_t limit = s.cycle_limit, mask = c.address_mask, depth = c.stack_depth;
     ChangeCursor inputs(s.inputs);
+    const Step *step = p.step_at(0);
     for (uint64_t n = 0;; ++n) {
-        if (n == s.cycle_limit) {
+        if (n == limit) {
             stop_line(out, "# stopped after " + std::to_string(n) + " cycles (the cycle limit)");
             return Outcome{0, n};
         }
         if (n >= inputs.next_cycle())
-            inputs.apply_up_to(n, st.inputs, st.data_in);
-        const Instr *i = p.at(st.pc);
-        const bool pass = i != nullptr && i->bad_field == 0 && passes(*i, st);
-        if (i == nullptr || i->bad_field != 0 ||
-            (pass && ((reads_top(*i) && st.sp == 0) || (pushes(*i) && st.sp >= c.stack_depth)))) {
-            stop_line(out, "# error at 0x" + ::hex(st.pc) + " in cycle " + std::to_string(n) + ": " +
-                               fault_of(i, pass, st, c));
+            inputs.apply_up_to(n, in, data_in);
+        const Step &now = *step;
+        const uint64_t flags = in | uint64_t{creg == 0} << 32 | uint64_t{1} << 33;
+        const bool pass = ((flags >> now.test_bit ^ now.invert) & 1) != 0;
+        const bool underflow = now.reads_top != 0 && sp == 0;
+        const bool overflow = now.stack_delta > 0 && sp >= depth;
+        if (now.stop != 0 || (pass && (underflow || overflow))) {
+            const Instr *i = now.stop == 1 ? nullptr : &p.instrs[static_cast<size_t>(step - p.steps.data())];
+            stop_line(out, "# error at 0x" + ::hex(pc) + " in cycle " + std::to_string(n) + ": " +
+                               fault_of(now, i, sp, c));
             return Outcome{1, n};
         }
-        if constexpr (Trace) {
-            trace_line(out, n, *i, st, p, c);
-            if (out.failed())
-                return Outcome{2, n};
+        if constexpr (Trace || Wave) {
+            const Instr &i = p.instrs[static_cast<size_t>(step - p.steps.data())];
+            if constexpr (Trace) {
+                trace_line(out, n, i, pc, creg, sp, p, c);
+                if (out.failed())
+                    return Outcome{2, n};
+            }
+            if constexpr (Wave) {
+                s.vcd->cycle(n,
+                             CycleState{i.word, i.out, static_cast<uint32_t>(pc), static_cast<uint32_t>(creg),
+                                        data_in, in, static_cast<uint32_t>(sp)});
+                if (s.vcd->failed())
+                    return Outcome{2, n};
+            }
         }
-        if constexpr (Wave) {
-            s.vcd->cycle(n, CycleState{i->word, i->out, static_cast<uint32_t>(st.pc),
-                                       static_cast<uint32_t>(st.creg), st.data_in, st.inputs,
-                                       static_cast<uint32_t>(st.sp)});
-            if (s.vcd->failed())
-                return Outcome{2, n};
-        }
-        const uint64_t at = st.pc;
-        if (execute(*i, pass, st, c)) {
+        const uint64_t at = pc, was = creg;
+        bool halt = false;
+        step = execute(now, pass, pc, creg, sp, stack, data_in, mask, halt);
+        if (step == nullptr)
+            step = p.step_at(pc);
+        if (halt && pc == at && creg == was) {
             stop_line(out, "# halted at 0x" + ::hex(at) + " after " + std::to_string(n + 1) + " cycles");
             return Outcome{0, n + 1};
         }
