@@ -6,12 +6,14 @@
 
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 
 #include "diag.h"
-#include "lines.h"
+#include "digits.h"
+#include "line_blocks.h"
 
 namespace {
 
@@ -89,6 +91,31 @@ int input_number(std::string_view name)
     return digits_of(name.substr(2), n, 10) == Read::ok && n < 32 ? static_cast<int>(n) : -1;
 }
 
+// A character of a name in the common line: a letter, a digit or '_'.
+bool name_char(char ch)
+{
+    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_';
+}
+
+// The hexadecimal digits at Q (1 to 16) into V, Q moved past them; false for
+// none or more.
+bool read_hex(const char *&q, uint64_t &v)
+{
+    v = 0;
+    int n = 0;
+    for (;; ++q, ++n) {
+        const char ch = *q;
+        const int d = ch >= '0' && ch <= '9'                     ? ch - '0'
+                      : (ch | 0x20) >= 'a' && (ch | 0x20) <= 'f' ? (ch | 0x20) - 'a' + 10
+                                                                 : -1;
+        if (d < 0)
+            return n > 0;
+        if (n == 16)
+            return false;
+        v = v << 4 | static_cast<uint64_t>(d);
+    }
+}
+
 // The words of a line, found in one scan that also finds a "//" comment
 // and the first '=' of each word.
 struct Words {
@@ -130,6 +157,7 @@ public:
     }
     // One line; false with the message in error.
     bool line(std::string_view text);
+    const char *fast_line(const char *p);
     std::string error;
 
 private:
@@ -147,7 +175,77 @@ private:
     bool cycle_of(std::string_view word, uint64_t &cycle);
     bool setting(std::string_view word, size_t eq, uint64_t cycle);
     int input_of(std::string_view name) const;
+    int fast_name(const char *&q) const;
 };
+
+// The common line "CYCLE NAME=VALUE ...", with spaces between its words and
+// nothing else, read here at a few operations a word. P is the line's
+// start, the line ends in '\n' and 16 bytes behind the block can be read.
+// The start of the next line on success; nullptr for every other line, bad
+// or not, which line() then reads.
+const char *Parser::fast_line(const char *p)
+{
+    const char *q = p;
+    uint64_t cycle = 0;
+    if (read_decimal(q, cycle) == 0 || *q != ' ' || cycle < last_cycle_)
+        return nullptr;
+    struct Set {
+        int input;
+        uint64_t value;
+    } sets[8];
+    int count = 0;
+    for (;;) {
+        while (*q == ' ')
+            ++q;
+        if (*q == '\n')
+            break;
+        const int input = count < 8 ? fast_name(q) : -1;
+        uint64_t v = 0;
+        const bool hex = q[0] == '0' && (q[1] == 'x' || q[1] == 'X');
+        if (input < 0 || (hex ? !read_hex(q += 2, v) : read_decimal(q, v) == 0) ||
+            (*q != ' ' && *q != '\n') || v > (input == data_in_input ? c_.address_mask : 1))
+            return nullptr;
+        sets[count++] = Set{input, v};
+    }
+    if (count == 0)
+        return nullptr;
+    last_cycle_ = cycle;
+    for (int k = 0; k < count; ++k)
+        out_.add(cycle, sets[k].input, sets[k].value);
+    return q + 1;
+}
+
+// The input that the name at Q names, Q moved past its '=': BRn, DATA_IN or
+// an alias; -1 for anything else, which line() then reads.
+int Parser::fast_name(const char *&q) const
+{
+    if (q[0] == 'B' && q[1] == 'R' && q[2] >= '0' && q[2] <= '9') {
+        const int n = q[2] - '0';
+        if (q[3] == '=') {
+            q += 4;
+            return n;
+        }
+        const int two = n * 10 + (q[3] - '0');
+        if (n != 0 && q[3] >= '0' && q[3] <= '9' && q[4] == '=' && two < 32) {
+            q += 5;
+            return two;
+        }
+    }
+    if (std::memcmp(q, "DATA_IN=", 8) == 0) {
+        q += 8;
+        return data_in_input;
+    }
+    const char *e = q;
+    while (name_char(*e))
+        ++e;
+    if (*e != '=' || e == q)
+        return -1;
+    const auto alias = aliases_.find(std::string_view(q, static_cast<size_t>(e - q)));
+    if (alias == aliases_.end() || alias->second < 0)
+        return -1;
+    q = e + 1;
+    return alias->second;
+}
 
 // The input that NAME names: BRn, DATA_IN or an alias; -1 for none, -2 for
 // an alias whose code no input has.
@@ -223,17 +321,31 @@ bool Parser::line(std::string_view text)
 
 int read_inputs(const std::string &path, const Config &c, const Report &r, InputChanges &changes)
 {
-    LineReader in(path);
+    LineBlocks in(path);
     if (!in.is_open()) {
         report_error(path, "cannot open the inputs file");
         return 2;
     }
     Parser parser(c, r, changes);
-    std::string_view line;
-    while (in.next(line))
-        if (!parser.line(line)) {
-            report_error(file_line(path, in.line_number()), parser.error);
-            return 2;
+    uint64_t line = 0;
+    const char *begin = nullptr, *end = nullptr;
+    while (in.next(begin, end))
+        for (const char *p = begin; p < end; ++line) {
+            const char *next = parser.fast_line(p);
+            if (next != nullptr) {
+                p = next;
+                continue;
+            }
+            // Any other line: without its line end (LF or CR LF), word by word.
+            const char *nl = static_cast<const char *>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+            size_t length = static_cast<size_t>(nl - p);
+            if (length > 0 && p[length - 1] == '\r')
+                --length;
+            if (!parser.line(std::string_view(p, length))) {
+                report_error(path + ":" + std::to_string(line + 1), parser.error);
+                return 2;
+            }
+            p = nl + 1;
         }
     if (in.failed()) {
         report_error(path, "cannot read the inputs file");

@@ -109,27 +109,32 @@ inline __attribute__((always_inline)) const Step *execute(const Step &s, bool pa
     return s.pass_next;
 }
 
+// Where a run of cycles stopped: the cycle N and the state as it starts.
+struct Stop {
+    enum Kind { limit, fault, halt, unwritten } kind;
+    uint64_t n, pc, creg;
+    size_t sp;
+    const Step *step;
+};
+
+// The cycles up to the first stop. The state lives in locals that leave the
+// loop only when it stops, so that the compiler keeps them in registers.
 // The stack's entries are stack[1] to stack[sp], so that stack[sp] is the
 // top (stack[0] when it is empty, never read then) and stack[sp + 1] is the
 // next push.
 template <bool Trace, bool Wave>
-Outcome run_loop(const Config &c, const Program &p, const RunSettings &s, Output &out)
+__attribute__((noinline)) Stop cycles(const Config &c, const Program &p, const RunSettings &s, Output &out,
+                                      uint64_t *stack)
 {
-    // The state lives in locals whose address never escapes, so that the
-    // compiler keeps it in registers; the stack's stores cannot touch it.
     uint64_t pc = 0, creg = 0;
     uint32_t in = 0, data_in = 0;
     size_t sp = 0;
-    std::vector<uint64_t> stack_entries(static_cast<size_t>(c.stack_depth) + 2, 0);
-    uint64_t *const stack = stack_entries.data();
     const uint64_t limit = s.cycle_limit, mask = c.address_mask, depth = c.stack_depth;
     ChangeCursor inputs(s.inputs);
     const Step *step = p.step_at(0);
     for (uint64_t n = 0;; ++n) {
-        if (n == limit) {
-            stop_line(out, "# stopped after " + std::to_string(n) + " cycles (the cycle limit)");
-            return Outcome{0, n};
-        }
+        if (n == limit) [[unlikely]]
+            return Stop{Stop::limit, n, pc, creg, sp, step};
         if (n >= inputs.next_cycle())
             inputs.apply_up_to(n, in, data_in);
         const Step &now = *step;
@@ -137,25 +142,21 @@ Outcome run_loop(const Config &c, const Program &p, const RunSettings &s, Output
         const bool pass = ((flags >> now.test_bit ^ now.invert) & 1) != 0;
         const bool underflow = now.reads_top != 0 && sp == 0;
         const bool overflow = now.stack_delta > 0 && sp >= depth;
-        if (now.stop != 0 || (pass && (underflow || overflow))) {
-            const Instr *i = now.stop == 1 ? nullptr : &p.instrs[static_cast<size_t>(step - p.steps.data())];
-            stop_line(out, "# error at 0x" + ::hex(pc) + " in cycle " + std::to_string(n) + ": " +
-                               fault_of(now, i, sp, c));
-            return Outcome{1, n};
-        }
+        if (now.stop != 0 || (pass && (underflow || overflow))) [[unlikely]]
+            return Stop{Stop::fault, n, pc, creg, sp, step};
         if constexpr (Trace || Wave) {
             const Instr &i = p.instrs[static_cast<size_t>(step - p.steps.data())];
             if constexpr (Trace) {
                 trace_line(out, n, i, pc, creg, sp, p, c);
                 if (out.failed())
-                    return Outcome{2, n};
+                    return Stop{Stop::unwritten, n, pc, creg, sp, step};
             }
             if constexpr (Wave) {
                 s.vcd->cycle(n,
                              CycleState{i.word, i.out, static_cast<uint32_t>(pc), static_cast<uint32_t>(creg),
                                         data_in, in, static_cast<uint32_t>(sp)});
                 if (s.vcd->failed())
-                    return Outcome{2, n};
+                    return Stop{Stop::unwritten, n, pc, creg, sp, step};
             }
         }
         const uint64_t at = pc, was = creg;
@@ -163,10 +164,33 @@ Outcome run_loop(const Config &c, const Program &p, const RunSettings &s, Output
         step = execute(now, pass, pc, creg, sp, stack, data_in, mask, halt);
         if (step == nullptr)
             step = p.step_at(pc);
-        if (halt && pc == at && creg == was) {
-            stop_line(out, "# halted at 0x" + ::hex(at) + " after " + std::to_string(n + 1) + " cycles");
-            return Outcome{0, n + 1};
-        }
+        if (halt && pc == at && creg == was) [[unlikely]]
+            return Stop{Stop::halt, n, pc, creg, sp, step};
+    }
+}
+
+// The run, and its last line.
+template <bool Trace, bool Wave>
+Outcome run_loop(const Config &c, const Program &p, const RunSettings &s, Output &out)
+{
+    std::vector<uint64_t> stack(static_cast<size_t>(c.stack_depth) + 2, 0);
+    const Stop stop = cycles<Trace, Wave>(c, p, s, out, stack.data());
+    const uint64_t n = stop.n;
+    switch (stop.kind) {
+    case Stop::limit:
+        stop_line(out, "# stopped after " + std::to_string(n) + " cycles (the cycle limit)");
+        return Outcome{0, n};
+    case Stop::fault: {
+        const Step &now = *stop.step;
+        const Instr *i = now.stop == 1 ? nullptr : &p.instrs[static_cast<size_t>(stop.step - p.steps.data())];
+        stop_line(out, "# error at 0x" + ::hex(stop.pc) + " in cycle " + std::to_string(n) + ": " +
+                           fault_of(now, i, stop.sp, c));
+        return Outcome{1, n};
+    }
+    case Stop::halt:
+        stop_line(out, "# halted at 0x" + ::hex(stop.pc) + " after " + std::to_string(n + 1) + " cycles");
+        return Outcome{0, n + 1};
+    default: return Outcome{2, n};
     }
 }
 
