@@ -13,6 +13,8 @@
 // of the Step, looked up only after a jump through the stack or DATA_IN.
 #include "run.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "diag.h"
@@ -39,25 +41,52 @@ int digits_for(int bits)
     return bits <= 0 ? 1 : (bits + 3) / 4;
 }
 
-// The trace line of cycle N: the state as it starts and the statement.
-void trace_line(Output &out, uint64_t n, const Instr &i, uint64_t pc, uint64_t creg, size_t sp,
-                const Program &p, const Config &c)
+// The trace line of the cycle that COUNT gives: the state as it starts and
+// the statement. The line is built in place in the output's buffer; AD and
+// OD are the digits of PC and CREG, and of out.
+void trace_line(Output &out, const DecimalCount &count, const Instr &i, uint64_t pc, uint64_t creg, size_t sp,
+                const Program &p, int ad, int od)
 {
-    const int ad = digits_for(c.system_width);
-    out.decimal(n, 7);
-    out.put("  ");
-    out.hex(pc, ad);
-    out.put("  ");
-    out.hex(i.word, 16);
-    out.put("  ");
-    out.hex(i.out, digits_for(c.out_bits));
-    out.put("  ");
-    out.hex(creg, ad);
-    out.put("  ");
-    out.decimal(sp);
-    out.put("  ");
-    out.put(p.text(i));
-    out.put('\n');
+    const std::string_view cycle = count.text(), text = p.text(i);
+    if (text.size() > Output::longest_piece) {
+        // A statement too long for the buffer (a label of a megabyte) is written on its own.
+        out.put(std::string(7 - std::min<size_t>(cycle.size(), 7), ' ') + std::string(cycle) + "  ");
+        out.hex(pc, ad);
+        out.put("  ");
+        out.hex(i.word, 16);
+        out.put("  ");
+        out.hex(i.out, od);
+        out.put("  ");
+        out.hex(creg, ad);
+        out.put("  ");
+        out.decimal(sp);
+        out.put("  ");
+        out.put(text);
+        out.put('\n');
+        return;
+    }
+    char *const start = out.room(7 + 20 + 4 * 16 + 12 + text.size() + 1);
+    char *q = start;
+    for (size_t pad = cycle.size(); pad < 7; ++pad)
+        *q++ = ' ';
+    std::memcpy(q, cycle.data(), cycle.size());
+    q += cycle.size();
+    const auto two_blanks = [&q] { *q++ = ' ', *q++ = ' '; };
+    two_blanks();
+    q = Output::put_hex(q, pc, ad);
+    two_blanks();
+    q = Output::put_hex(q, i.word, 16);
+    two_blanks();
+    q = Output::put_hex(q, i.out, od);
+    two_blanks();
+    q = Output::put_hex(q, creg, ad);
+    two_blanks();
+    q = Output::put_decimal(q, sp);
+    two_blanks();
+    std::memcpy(q, text.data(), text.size());
+    q += text.size();
+    *q++ = '\n';
+    out.advance(static_cast<size_t>(q - start));
 }
 
 // "# halted at 0x12 after 40 cycles" and the others.
@@ -132,6 +161,8 @@ __attribute__((noinline)) Stop cycles(const Config &c, const Program &p, const R
     const uint64_t limit = s.cycle_limit, mask = c.address_mask, depth = c.stack_depth;
     ChangeCursor inputs(s.inputs);
     const Step *step = p.step_at(0);
+    [[maybe_unused]] DecimalCount count;
+    [[maybe_unused]] const int pc_digits = digits_for(c.system_width), out_digits = digits_for(c.out_bits);
     for (uint64_t n = 0;; ++n) {
         if (n == limit) [[unlikely]]
             return Stop{Stop::limit, n, pc, creg, sp, step};
@@ -147,7 +178,8 @@ __attribute__((noinline)) Stop cycles(const Config &c, const Program &p, const R
         if constexpr (Trace || Wave) {
             const Instr &i = p.instrs[static_cast<size_t>(step - p.steps.data())];
             if constexpr (Trace) {
-                trace_line(out, n, i, pc, creg, sp, p, c);
+                trace_line(out, count, i, pc, creg, sp, p, pc_digits, out_digits);
+                count.next();
                 if (out.failed())
                     return Stop{Stop::unwritten, n, pc, creg, sp, step};
             }

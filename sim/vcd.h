@@ -47,7 +47,6 @@ private:
     std::vector<Signal> signals_;
     std::vector<int> input_of_; // the branch input of signals_[7 + k]
     bool started_ = false;
-
-    void value(Signal &s, uint64_t v);
-    void time(uint64_t n, int units);
+    DecimalCount count_; // the digits of counted_
+    uint64_t counted_ = 0;
 };
