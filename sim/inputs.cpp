@@ -8,12 +8,12 @@
 #include <charconv>
 #include <cstring>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 #include "diag.h"
 #include "digits.h"
 #include "line_blocks.h"
+#include "name_table.h"
 
 namespace {
 
@@ -149,11 +149,11 @@ struct Words {
 // The reader of one inputs file: its lines one after the other into the changes.
 class Parser {
 public:
-    Parser(const Config &c, const Report &r, InputChanges &out) : c_(c), out_(out)
+    Parser(const Config &c, const Report &r, InputChanges &out) : c_(c), out_(out), aliases_(r.entries.size())
     {
         for (const ReportEntry &e : r.entries)
             if (!e.initial && e.kind == "BRANCH_CONDITION")
-                aliases_.emplace(e.name, alias_input(c, e));
+                aliases_.add(e.name, alias_input(c, e));
     }
     // One line; false with the message in error.
     bool line(std::string_view text);
@@ -164,7 +164,7 @@ private:
     const Config &c_;
     InputChanges &out_;
     // alias -> input (-2 for a code no input has); the names are the report's
-    std::unordered_map<std::string_view, int> aliases_;
+    NameTable aliases_;
     uint64_t last_cycle_ = 0;
 
     bool fail(std::string message)
@@ -231,7 +231,10 @@ int Parser::fast_name(const char *&q) const
             return two;
         }
     }
-    if (std::memcmp(q, "DATA_IN=", 8) == 0) {
+    uint64_t word = 0, data_in_word = 0;
+    std::memcpy(&word, q, 8);
+    std::memcpy(&data_in_word, "DATA_IN=", 8);
+    if (word == data_in_word) {
         q += 8;
         return data_in_input;
     }
@@ -240,11 +243,11 @@ int Parser::fast_name(const char *&q) const
         ++e;
     if (*e != '=' || e == q)
         return -1;
-    const auto alias = aliases_.find(std::string_view(q, static_cast<size_t>(e - q)));
-    if (alias == aliases_.end() || alias->second < 0)
+    const int *alias = aliases_.find(std::string_view(q, static_cast<size_t>(e - q)));
+    if (alias == nullptr || *alias < 0)
         return -1;
     q = e + 1;
-    return alias->second;
+    return *alias;
 }
 
 // The input that NAME names: BRn, DATA_IN or an alias; -1 for none, -2 for
@@ -256,8 +259,8 @@ int Parser::input_of(std::string_view name) const
         return n;
     if (name == "DATA_IN")
         return data_in_input;
-    const auto alias = aliases_.find(name);
-    return alias == aliases_.end() ? -1 : alias->second;
+    const int *alias = aliases_.find(name);
+    return alias == nullptr ? -1 : *alias;
 }
 
 // The cycle that begins a line: a decimal number, not below the last one.
