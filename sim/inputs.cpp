@@ -116,6 +116,21 @@ bool read_hex(const char *&q, uint64_t &v)
     }
 }
 
+// The value at Q into V, Q moved past it: one digit (a branch input's, the
+// most common), 0x hexadecimal, or decimal; false for none.
+bool read_value(const char *&q, uint64_t &v)
+{
+    const unsigned digit = static_cast<unsigned char>(q[0]) - unsigned{'0'};
+    if (digit <= 9 && (q[1] == ' ' || q[1] == '\n')) {
+        v = digit;
+        ++q;
+        return true;
+    }
+    if (q[0] == '0' && (q[1] == 'x' || q[1] == 'X'))
+        return read_hex(q += 2, v);
+    return read_decimal(q, v) != 0;
+}
+
 // The words of a line, found in one scan that also finds a "//" comment
 // and the first '=' of each word.
 struct Words {
@@ -201,9 +216,8 @@ const char *Parser::fast_line(const char *p)
             break;
         const int input = count < 8 ? fast_name(q) : -1;
         uint64_t v = 0;
-        const bool hex = q[0] == '0' && (q[1] == 'x' || q[1] == 'X');
-        if (input < 0 || (hex ? !read_hex(q += 2, v) : read_decimal(q, v) == 0) ||
-            (*q != ' ' && *q != '\n') || v > (input == data_in_input ? c_.address_mask : 1))
+        if (input < 0 || !read_value(q, v) || (*q != ' ' && *q != '\n') ||
+            v > (input == data_in_input ? c_.address_mask : 1))
             return nullptr;
         sets[count++] = Set{input, v};
     }
