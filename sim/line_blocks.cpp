@@ -1,6 +1,6 @@
 // The blocks: read behind what the last block left of a line not yet ended,
-// cut at the last line end, the rest kept for the next block. A block is
-// 1 MB, or the file's size where that is less.
+// cut at the last line end, the rest kept for the next block. A block is as
+// large as asked for, or the file's size where that is less.
 #include "line_blocks.h"
 
 #include <algorithm>
@@ -9,22 +9,20 @@
 
 namespace {
 
-constexpr size_t largest_block = size_t{1} << 20;
-
-// The block for FILE: its size (at least 4 KB) up to 1 MB; 64 KB for a
+// The block for FILE: its size (at least 4 KB) up to LARGEST; 64 KB for a
 // pipe or a file whose size is not known.
-size_t block_for(std::FILE *file)
+size_t block_for(std::FILE *file, size_t largest)
 {
     struct stat st {};
     if (file == nullptr || fstat(fileno(file), &st) != 0 || !S_ISREG(st.st_mode))
-        return size_t{1} << 16;
-    return std::clamp(static_cast<size_t>(st.st_size) + 1, size_t{1} << 12, largest_block);
+        return std::min(size_t{1} << 16, largest);
+    return std::clamp(static_cast<size_t>(st.st_size) + 1, std::min(size_t{1} << 12, largest), largest);
 }
 
 } // namespace
 
-LineBlocks::LineBlocks(const std::string &path)
-    : file_(std::fopen(path.c_str(), "rb")), block_(block_for(file_))
+LineBlocks::LineBlocks(const std::string &path, size_t block)
+    : file_(std::fopen(path.c_str(), "rb")), block_(block_for(file_, block))
 {
 }
 

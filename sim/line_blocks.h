@@ -10,7 +10,8 @@
 
 class LineBlocks {
 public:
-    explicit LineBlocks(const std::string &path);
+    // The file at PATH in blocks of at most BLOCK bytes (more for a longer line).
+    LineBlocks(const std::string &path, size_t block);
     ~LineBlocks();
     LineBlocks(const LineBlocks &) = delete;
     LineBlocks &operator=(const LineBlocks &) = delete;
