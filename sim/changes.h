@@ -50,6 +50,8 @@ public:
         last_cycle_ = later.last_cycle_;
         used_ |= later.used_;
     }
+    // Room for N more bytes of changes, so that a large file is not copied as it grows.
+    void reserve(size_t n) { bytes_.reserve(bytes_.size() + n); }
     // Bit n for each BRn that a change sets.
     uint32_t used() const { return used_; }
     const std::vector<uint8_t> &bytes() const { return bytes_; }

@@ -79,11 +79,17 @@ struct FileReader {
         std::vector<Piece> pieces = pieces_of(begin, end, n);
         std::vector<std::thread> threads;
         for (Piece &p : pieces) {
+            // A change takes about 2 bytes, a line about 15: room for the changes of short lines.
+            p.changes.reserve(static_cast<size_t>(p.end - p.begin) / 4);
             p.lines = std::make_unique<InputLines>(c, r, p.changes);
             threads.emplace_back([&p] { p.ok = p.lines->read(p.begin, p.end); });
         }
         for (std::thread &t : threads)
             t.join();
+        size_t bytes = 0;
+        for (const Piece &p : pieces)
+            bytes += p.changes.bytes().size();
+        changes.reserve(bytes);
         for (Piece &p : pieces)
             if (!join(p))
                 return false;
