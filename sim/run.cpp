@@ -161,15 +161,18 @@ __attribute__((noinline)) Stop cycles(const Config &c, const Program &p, const R
     const uint64_t limit = s.cycle_limit, mask = c.address_mask, depth = c.stack_depth;
     ChangeCursor inputs(s.inputs);
     const Step *step = p.step_at(0);
+    uint64_t tested = uint64_t{1} << 33; // the bits the tests read but CREG's: the inputs, and 1 for "always"
     [[maybe_unused]] DecimalCount count;
     [[maybe_unused]] const int pc_digits = digits_for(c.system_width), out_digits = digits_for(c.out_bits);
     for (uint64_t n = 0;; ++n) {
         if (n == limit) [[unlikely]]
             return Stop{Stop::limit, n, pc, creg, sp, step};
-        if (n >= inputs.next_cycle())
+        if (n >= inputs.next_cycle()) {
             inputs.apply_up_to(n, in, data_in);
+            tested = in | uint64_t{1} << 33;
+        }
         const Step &now = *step;
-        const uint64_t flags = in | uint64_t{creg == 0} << 32 | uint64_t{1} << 33;
+        const uint64_t flags = tested | uint64_t{creg == 0} << 32;
         const bool pass = ((flags >> now.test_bit ^ now.invert) & 1) != 0;
         const bool underflow = now.reads_top != 0 && sp == 0;
         const bool overflow = now.stack_delta > 0 && sp >= depth;
