@@ -13,7 +13,8 @@
 # 5 and 100 cycles, and none), REPS (runs of each, alternating, the median
 # counts; default 5), BUILD_DIR (default build-bench; a Release build of seqc
 # and seqsim is made there unless it holds a build already), SEED (of the
-# program, default 1), KEEP=1 keeps the work folder.
+# program, default 1), SEQSIM (another seqsim to measure, e.g. a build of an
+# earlier commit), KEEP=1 keeps the work folder.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build-bench}
@@ -26,6 +27,7 @@ done
 [ -f "$build/CMakeCache.txt" ] ||
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DSEQ_TESTS=OFF > /dev/null
 cmake --build "$build" -j6 --target seqc seqsim > /dev/null
+seqsim=${SEQSIM:-$build/sim/seqsim}
 work=$(mktemp -d)
 [ "${KEEP:-0}" = 1 ] || trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -86,7 +88,7 @@ measure() {
     : > verilator.times
     i=0
     while [ "$i" -lt "$reps" ]; do
-        timed "$build/sim/seqsim" --quiet --cycles "$cycles" --inputs inputs.txt "$symbols" \
+        timed "$seqsim" --quiet --cycles "$cycles" --inputs inputs.txt "$symbols" \
             endless_instr_ram_block_*.dat >> seqsim.times
         last=$(tail -1 run.out)
         [ "$last" = "# stopped after $cycles cycles (the cycle limit)" ] ||

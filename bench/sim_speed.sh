@@ -12,6 +12,7 @@
 #   TRACE      cycles of the trace and VCD runs  (default 5000000)
 #   REPS       timed runs                        (default 5)
 #   BUILD_DIR  build directory                   (default <repo>/build-bench)
+#   SEQSIM     another seqsim to measure         (default the build's)
 #   TMPDIR     where the files go
 set -euo pipefail
 
@@ -29,7 +30,7 @@ say "== building seqc and seqsim (Release) in $build"
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DSEQ_TESTS=OFF > /dev/null
 cmake --build "$build" -j8 --target seqc seqsim > /dev/null
 seqc=$build/compiler/seqc
-seqsim=$build/sim/seqsim
+seqsim=${SEQSIM:-$build/sim/seqsim}
 work=$(mktemp -d "${TMPDIR:-/tmp}/seq-sim.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work"

@@ -105,10 +105,17 @@ int input_number(std::string_view name)
     return digits_of(name.substr(2), n, 10) == Read::ok && n < 32 ? static_cast<int>(n) : -1;
 }
 
-// A character of a name in the common line: a letter, a digit or '_'.
+// The characters of a name in the common line: letters, digits and '_'.
+constexpr std::array<bool, 256> name_chars = [] {
+    std::array<bool, 256> t{};
+    for (unsigned ch = 0; ch < 256; ++ch)
+        t[ch] = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_';
+    return t;
+}();
+
 bool name_char(char ch)
 {
-    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_';
+    return name_chars[static_cast<unsigned char>(ch)];
 }
 
 // The hexadecimal digits at Q (1 to 16) into V, Q moved past them; false for

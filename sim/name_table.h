@@ -47,8 +47,20 @@ private:
             h = (h ^ static_cast<unsigned char>(ch)) * 1099511628211u;
         const size_t mask = slots_.size() - 1;
         size_t k = static_cast<size_t>(h ^ h >> 32) & mask;
-        while (slots_[k].used && slots_[k].name != name)
+        while (slots_[k].used && !same(slots_[k].name, name))
             k = (k + 1) & mask;
         return k;
+    }
+
+    // A and B hold the same characters; compared here, for names of a few
+    // characters, rather than by a call.
+    static bool same(std::string_view a, std::string_view b)
+    {
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
     }
 };
