@@ -6,6 +6,7 @@
 // value (a varint) for DATA_IN.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -50,8 +51,20 @@ public:
         last_cycle_ = later.last_cycle_;
         used_ |= later.used_;
     }
-    // Room for N more bytes of changes, so that a large file is not copied as it grows.
-    void reserve(size_t n) { bytes_.reserve(bytes_.size() + n); }
+    // Room for N more bytes of changes, so that a large file is not copied
+    // at every step as it grows.
+    void reserve(size_t n)
+    {
+        if (bytes_.capacity() < bytes_.size() + n)
+            bytes_.reserve(std::max(bytes_.size() + n, 2 * bytes_.capacity()));
+    }
+    // No changes, the room kept.
+    void clear()
+    {
+        bytes_.clear();
+        last_cycle_ = 0;
+        used_ = 0;
+    }
     // Bit n for each BRn that a change sets.
     uint32_t used() const { return used_; }
     const std::vector<uint8_t> &bytes() const { return bytes_; }

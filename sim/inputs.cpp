@@ -28,7 +28,7 @@ unsigned reader_count()
 // One piece of a block, read by a reader of its own.
 struct Piece {
     const char *begin, *end;
-    InputChanges changes;
+    InputChanges *changes; // one of FileReader::spare, reused from block to block
     std::unique_ptr<InputLines> lines;
     bool ok = true;
 };
@@ -58,6 +58,7 @@ struct FileReader {
     InputLines all;
     std::string error;
     uint64_t error_line = 0;
+    std::vector<InputChanges> spare; // the changes of the pieces, kept with their room
 
     FileReader(const Config &config, const Report &report, InputChanges &out)
         : c(config), r(report), changes(out), all(config, report, out)
@@ -78,17 +79,21 @@ struct FileReader {
             static_cast<unsigned>(std::min<size_t>(readers, static_cast<size_t>(end - begin) / piece_size));
         std::vector<Piece> pieces = pieces_of(begin, end, n);
         std::vector<std::thread> threads;
-        for (Piece &p : pieces) {
+        spare.resize(std::max<size_t>(spare.size(), n));
+        for (size_t k = 0; k < n; ++k) {
+            Piece &p = pieces[k];
+            p.changes = &spare[k];
+            p.changes->clear();
             // A change takes about 2 bytes, a line about 15: room for the changes of short lines.
-            p.changes.reserve(static_cast<size_t>(p.end - p.begin) / 4);
-            p.lines = std::make_unique<InputLines>(c, r, p.changes);
+            p.changes->reserve(static_cast<size_t>(p.end - p.begin) / 4);
+            p.lines = std::make_unique<InputLines>(c, r, *p.changes);
             threads.emplace_back([&p] { p.ok = p.lines->read(p.begin, p.end); });
         }
         for (std::thread &t : threads)
             t.join();
         size_t bytes = 0;
         for (const Piece &p : pieces)
-            bytes += p.changes.bytes().size();
+            bytes += p.changes->bytes().size();
         changes.reserve(bytes);
         for (Piece &p : pieces)
             if (!join(p))
@@ -112,7 +117,7 @@ struct FileReader {
             error_line = all.lines + l.error_line;
             return false;
         }
-        changes.append(p.changes);
+        changes.append(*p.changes);
         if (l.first_cycle_line != 0)
             all.last_cycle = l.last_cycle;
         all.lines += l.lines;
