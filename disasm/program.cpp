@@ -12,6 +12,7 @@
 #include "decode.h"
 #include "diag.h"
 #include "names.h"
+#include "runs_as.h"
 
 namespace {
 
@@ -114,6 +115,7 @@ int write_program(const Report &r, const Target &t, const Image &img, std::FILE 
     write_heading(r, img, out);
     const Names names = names_of(r);
     const Decoder decoder(t, names, img.held);
+    const DecodeConfig sequencer = decode_config(r, t);
     Cursor cur{out, 0, {}};
     for (const ReportEntry &e : r.entries)
         if (e.kind == "LABEL" && usable_name(e.name))
@@ -135,6 +137,9 @@ int write_program(const Report &r, const Target &t, const Image &img, std::FILE 
         else
             text += ' ';
         text += comment;
+        // The statement's own word: the image's bits, and the statement's where it holds none.
+        if (const std::string differs = runs_as(sequencer, *s, names, compile(t, *s)); !differs.empty())
+            text.append("  ").append(differs);
         text += '\n';
         std::fwrite(text.data(), 1, text.size(), out);
         cur.next = static_cast<int64_t>(w.address) + 1;

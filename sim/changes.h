@@ -6,6 +6,8 @@
 // value (a varint) for DATA_IN.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -27,6 +29,41 @@ public:
         }
         if (input != data_in_input)
             used_ |= 1u << input;
+    }
+    // The changes of LATER after these; its first cycle is not below the
+    // last one here. Its first count of cycles, since cycle 0, is written
+    // again as the cycles since that last one.
+    void append(const InputChanges &later)
+    {
+        if (later.bytes_.empty())
+            return;
+        size_t k = 0;
+        uint64_t first = 0;
+        for (int shift = 0;; shift += 7) {
+            const uint8_t b = later.bytes_[k++];
+            first |= static_cast<uint64_t>(b & 0x7f) << shift;
+            if (b < 0x80)
+                break;
+        }
+        put_varint(first - last_cycle_);
+        bytes_.insert(bytes_.end(), later.bytes_.begin() + static_cast<std::ptrdiff_t>(k),
+                      later.bytes_.end());
+        last_cycle_ = later.last_cycle_;
+        used_ |= later.used_;
+    }
+    // Room for N more bytes of changes, so that a large file is not copied
+    // at every step as it grows.
+    void reserve(size_t n)
+    {
+        if (bytes_.capacity() < bytes_.size() + n)
+            bytes_.reserve(std::max(bytes_.size() + n, 2 * bytes_.capacity()));
+    }
+    // No changes, the room kept.
+    void clear()
+    {
+        bytes_.clear();
+        last_cycle_ = 0;
+        used_ = 0;
     }
     // Bit n for each BRn that a change sets.
     uint32_t used() const { return used_; }

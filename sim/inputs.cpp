@@ -1,228 +1,145 @@
-// Reading the inputs file. Each line is a cycle and NAME=VALUE settings;
-// blank lines and "//" comments are skipped; the cycles never go back.
-// Lines are views into the reader's buffer and numbers are read in place:
-// nothing is allocated for a good line.
+// Reading the inputs file: blocks of whole lines, each block read by one
+// reader of lines, or, where the block is large and the machine has cores to
+// spare, cut into pieces at line ends that readers of their own read side by
+// side, then joined in order. Joined in order, the pieces give what one
+// reader gives: the same changes, and the same first bad line.
 #include "inputs.h"
 
-#include <array>
-#include <charconv>
-#include <string_view>
-#include <utility>
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "diag.h"
-#include "lines.h"
+#include "input_lines.h"
+#include "line_blocks.h"
 
 namespace {
 
-// The characters that end or split a word: blanks (space, tab, CR, form
-// feed, vertical tab; a line holds no LF), '/' (a comment may begin) and '='.
-enum CharClass : uint8_t { plain, space, slash, equals };
+constexpr size_t piece_size = size_t{1} << 20; // the least a piece is worth a thread for
 
-constexpr std::array<uint8_t, 256> char_classes = [] {
-    std::array<uint8_t, 256> t{};
-    for (unsigned char ch : {' ', '\t', '\r', '\f', '\v'})
-        t[ch] = space;
-    t['/'] = slash;
-    t['='] = equals;
-    return t;
-}();
-
-CharClass class_of(char ch)
+// The readers that read side by side: one per core, at most 8.
+unsigned reader_count()
 {
-    return static_cast<CharClass>(char_classes[static_cast<unsigned char>(ch)]);
+    return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
 }
 
-// All of TEXT as a number in RADIX into V; false when it is none or does
-// not fit 64 bits. Up to 19 decimal digits cannot overflow: the short
-// numbers of a dense inputs file are read here, without a call.
-inline bool digits_of(std::string_view text, uint64_t &v, int radix)
-{
-    if (radix == 10 && !text.empty() && text.size() <= 19) {
-        v = 0;
-        for (const char ch : text) {
-            const unsigned d = static_cast<unsigned char>(ch) - unsigned{'0'};
-            if (d > 9)
-                return false;
-            v = v * 10 + d;
-        }
-        return true;
-    }
-    const char *const end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, v, radix);
-    return error == std::errc() && stop == end;
-}
-
-// A value: decimal, or 0x hexadecimal.
-bool value_of(std::string_view text, uint64_t &v)
-{
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
-        return digits_of(text.substr(2), v, 16);
-    return digits_of(text, v, 10);
-}
-
-// The input of the alias E: the lowest-numbered input with its code, or -2.
-int alias_input(const Config &c, const ReportEntry &e)
-{
-    const uint32_t code = c.branch_width >= 32
-                              ? static_cast<uint32_t>(e.value)
-                              : static_cast<uint32_t>(e.value) & ((1u << c.branch_width) - 1);
-    const int n = input_of_code(c, code);
-    return n >= 0 ? n : -2;
-}
-
-// The number of "BRn" (n 0 to 31, without leading zeros), or -1.
-int input_number(std::string_view name)
-{
-    if (name.size() < 3 || name.size() > 4 || name[0] != 'B' || name[1] != 'R' ||
-        (name.size() == 4 && name[2] == '0'))
-        return -1;
-    uint64_t n = 0;
-    return digits_of(name.substr(2), n, 10) && n < 32 ? static_cast<int>(n) : -1;
-}
-
-// The words of a line, found in one scan that also finds a "//" comment
-// and the first '=' of each word.
-struct Words {
-    const char *at, *end;
-
-    // The next word into WORD with the place of its first '=' into EQ (npos
-    // for none); false at the end of the line or of what precedes a comment.
-    bool next(std::string_view &word, size_t &eq)
-    {
-        while (at < end && class_of(*at) == space)
-            ++at;
-        const char *const from = at;
-        eq = std::string_view::npos;
-        for (;; ++at) {
-            while (at < end && class_of(*at) == plain)
-                ++at;
-            if (at == end || class_of(*at) == space)
-                break;
-            if (*at == '/' && at + 1 < end && at[1] == '/') {
-                end = at; // the rest of the line is a comment
-                break;
-            }
-            if (*at == '=' && eq == std::string_view::npos)
-                eq = static_cast<size_t>(at - from);
-        }
-        word = std::string_view(from, static_cast<size_t>(at - from));
-        return at > from;
-    }
+// One piece of a block, read by a reader of its own.
+struct Piece {
+    const char *begin, *end;
+    InputChanges *changes; // one of FileReader::spare, reused from block to block
+    std::unique_ptr<InputLines> lines;
+    bool ok = true;
 };
 
-// The reader of one inputs file: its lines one after the other into the changes.
-class Parser {
-public:
-    Parser(const Config &c, const Report &r, InputChanges &out) : c_(c), out_(out)
-    {
-        for (const ReportEntry &e : r.entries)
-            if (!e.initial && e.kind == "BRANCH_CONDITION")
-                aliases_.emplace_back(e.name, alias_input(c, e));
+// [BEGIN, END) cut into N pieces at line ends.
+std::vector<Piece> pieces_of(const char *begin, const char *end, unsigned n)
+{
+    std::vector<Piece> pieces(n);
+    const size_t size = static_cast<size_t>(end - begin);
+    const char *from = begin;
+    for (unsigned k = 0; k < n; ++k) {
+        const char *to = k + 1 == n ? end : begin + size * (k + 1) / n;
+        while (to < end && to > from && to[-1] != '\n')
+            ++to;
+        pieces[k].begin = from;
+        pieces[k].end = std::max(from, to);
+        from = pieces[k].end;
     }
-    // One line; false with the message in error.
-    bool line(std::string_view text);
+    return pieces;
+}
+
+// The reader of the whole file: its own lines, and the pieces it joins.
+struct FileReader {
+    const Config &c;
+    const Report &r;
+    InputChanges &changes;
+    InputLines all;
     std::string error;
+    uint64_t error_line = 0;
+    std::vector<InputChanges> spare; // the changes of the pieces, kept with their room
 
-private:
-    const Config &c_;
-    InputChanges &out_;
-    std::vector<std::pair<std::string, int>> aliases_; // alias, input (-2 for a code no input has)
-    uint64_t last_cycle_ = 0;
-
-    bool fail(std::string message)
+    FileReader(const Config &config, const Report &report, InputChanges &out)
+        : c(config), r(report), changes(out), all(config, report, out)
     {
-        error = std::move(message);
-        return false;
     }
-    bool cycle_of(std::string_view word, uint64_t &cycle);
-    bool setting(std::string_view word, size_t eq, uint64_t cycle);
-    int input_of(std::string_view name) const;
-};
 
-// The input that NAME names: BRn, DATA_IN or an alias; -1 for none, -2 for
-// an alias whose code no input has.
-int Parser::input_of(std::string_view name) const
-{
-    const int n = input_number(name);
-    if (n >= 0)
-        return n;
-    if (name == "DATA_IN")
-        return data_in_input;
-    for (const auto &[alias, input] : aliases_)
-        if (alias.size() == name.size() && name == alias)
-            return input;
-    return -1;
-}
-
-// The cycle that begins a line: a decimal number, not below the last one.
-bool Parser::cycle_of(std::string_view word, uint64_t &cycle)
-{
-    if (!digits_of(word, cycle, 10))
-        return fail("'" + std::string(word) + "' is not a cycle number");
-    if (cycle < last_cycle_)
-        return fail("cycle " + std::to_string(cycle) + " comes after cycle " + std::to_string(last_cycle_) +
-                    ": the cycles must not go back");
-    last_cycle_ = cycle;
-    return true;
-}
-
-// One setting NAME=VALUE of CYCLE, its '=' at EQ.
-bool Parser::setting(std::string_view word, size_t eq, uint64_t cycle)
-{
-    if (eq == std::string_view::npos || eq == 0)
-        return fail("'" + std::string(word) + "' is not NAME=VALUE");
-    const std::string_view name = word.substr(0, eq), text = word.substr(eq + 1);
-    const int input = input_of(name);
-    if (input == -1)
-        return fail(std::string(name) + " is no branch input, alias or DATA_IN");
-    if (input == -2)
-        return fail("the alias " + std::string(name) + " has a code that no branch input has");
-    uint64_t v = 0;
-    if (!value_of(text, v))
-        return fail("'" + std::string(text) + "' is not a decimal or 0x hexadecimal value");
-    if (input != data_in_input && v > 1)
-        return fail(std::string(name) + " is one bit: the value " + std::string(text) + " does not fit");
-    if (input == data_in_input && v > c_.address_mask)
-        return fail("DATA_IN has " + std::to_string(c_.system_width) + " bits: the value " +
-                    std::string(text) + " does not fit");
-    out_.add(cycle, input, v);
-    return true;
-}
-
-bool Parser::line(std::string_view text)
-{
-    Words words{text.data(), text.data() + text.size()};
-    std::string_view word;
-    size_t eq = 0;
-    uint64_t cycle = 0;
-    if (!words.next(word, eq))
-        return true;
-    if (!cycle_of(word, cycle))
-        return false;
-    if (!words.next(word, eq))
-        return fail("cycle " + std::to_string(cycle) + " sets no input: NAME=VALUE is missing");
-    do
-        if (!setting(word, eq, cycle))
+    // The block [BEGIN, END); false at its first bad line.
+    bool block(const char *begin, const char *end, unsigned readers)
+    {
+        if (readers < 2 || static_cast<size_t>(end - begin) < 2 * piece_size) {
+            if (all.read(begin, end))
+                return true;
+            error = all.error;
+            error_line = all.error_line;
             return false;
-    while (words.next(word, eq));
-    return true;
-}
+        }
+        const unsigned n =
+            static_cast<unsigned>(std::min<size_t>(readers, static_cast<size_t>(end - begin) / piece_size));
+        std::vector<Piece> pieces = pieces_of(begin, end, n);
+        std::vector<std::thread> threads;
+        spare.resize(std::max<size_t>(spare.size(), n));
+        for (size_t k = 0; k < n; ++k) {
+            Piece &p = pieces[k];
+            p.changes = &spare[k];
+            p.changes->clear();
+            // A change takes about 2 bytes, a line about 15: room for the changes of short lines.
+            p.changes->reserve(static_cast<size_t>(p.end - p.begin) / 4);
+            p.lines = std::make_unique<InputLines>(c, r, *p.changes);
+            threads.emplace_back([&p] { p.ok = p.lines->read(p.begin, p.end); });
+        }
+        for (std::thread &t : threads)
+            t.join();
+        size_t bytes = 0;
+        for (const Piece &p : pieces)
+            bytes += p.changes->bytes().size();
+        changes.reserve(bytes);
+        for (Piece &p : pieces)
+            if (!join(p))
+                return false;
+        return true;
+    }
+
+    // Piece P after what was read before it: its first cycle must not go
+    // back, then its first bad line counts; else its changes follow.
+    bool join(Piece &p)
+    {
+        const InputLines &l = *p.lines;
+        const bool cycle_first = l.first_cycle_line != 0 && (p.ok || l.first_cycle_line <= l.error_line);
+        if (cycle_first && l.first_cycle < all.last_cycle) {
+            error = going_back(l.first_cycle, all.last_cycle);
+            error_line = all.lines + l.first_cycle_line;
+            return false;
+        }
+        if (!p.ok) {
+            error = l.error;
+            error_line = all.lines + l.error_line;
+            return false;
+        }
+        changes.append(*p.changes);
+        if (l.first_cycle_line != 0)
+            all.last_cycle = l.last_cycle;
+        all.lines += l.lines;
+        return true;
+    }
+};
 
 } // namespace
 
 int read_inputs(const std::string &path, const Config &c, const Report &r, InputChanges &changes)
 {
-    LineReader in(path);
+    const unsigned readers = reader_count();
+    LineBlocks in(path, readers > 1 ? 2 * readers * piece_size : piece_size);
     if (!in.is_open()) {
         report_error(path, "cannot open the inputs file");
         return 2;
     }
-    Parser parser(c, r, changes);
-    std::string_view line;
-    while (in.next(line))
-        if (!parser.line(line)) {
-            report_error(file_line(path, in.line_number()), parser.error);
+    FileReader reader(c, r, changes);
+    const char *begin = nullptr, *end = nullptr;
+    while (in.next(begin, end))
+        if (!reader.block(begin, end, readers)) {
+            report_error(path + ":" + std::to_string(reader.error_line), reader.error);
             return 2;
         }
     if (in.failed()) {

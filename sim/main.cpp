@@ -1,6 +1,8 @@
 // seqsim: runs a compiled program on the reference sequencer, cycle by
 // cycle, from the symbol report and the images of a seqc run.
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -9,6 +11,7 @@
 
 #include "diag.h"
 #include "events.h"
+#include "gtkw.h"
 #include "image.h"
 #include "inputs.h"
 #include "machine.h"
@@ -41,6 +44,8 @@ const char *const help =
     "  --inputs FILE       lines 'CYCLE NAME=VALUE ...' that set BR0..BR31, aliases and\n"
     "                      DATA_IN from that cycle on\n"
     "  --vcd FILE          write the run as a Value Change Dump\n"
+    "  --gtkw FILE         with --vcd: a GTKWave save file for it, with filters beside it\n"
+    "                      that show pc as labels and word as statements\n"
     "  --stack-depth N     entries of the stack, 1 to 65536 (default __stack_depth)\n"
     "  --quiet             print only the final line\n"
     "  --verilog-params SYMBOLS\n"
@@ -58,11 +63,11 @@ const char *const help =
     "it should be.\n";
 
 struct Options {
-    unsigned long long cycles = 10000;
+    uint64_t cycles = 10000;
     long long stack_depth = -1; // -1: the report's
     bool quiet = false;
     bool tb_events = false; // --tb-events: the operands are SYMBOLS INPUTS
-    std::string inputs, vcd;
+    std::string inputs, vcd, gtkw;
     std::string params, params_option; // the report and the option that asks for the parameters
     std::vector<std::string> operands;
     bool help = false, version = false;
@@ -75,12 +80,13 @@ int usage_error(const std::string &why)
     return 2;
 }
 
-// TEXT as a decimal number into V; false when it is none.
-bool decimal_of(const std::string &text, unsigned long long &v)
+// TEXT as a decimal number into V; false when it is none. TOO_LARGE is
+// set for digits whose value does not fit 64 bits.
+bool decimal_of(const std::string &text, uint64_t &v, bool &too_large)
 {
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 19)
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
         return false;
-    v = std::stoull(text);
+    too_large = std::from_chars(text.data(), text.data() + text.size(), v).ec != std::errc();
     return true;
 }
 
@@ -115,17 +121,21 @@ std::string parse_option(int argc, char **argv, int &k, Options &o)
         return "";
     }
     const bool params = name == "--verilog-params" || name == "--vhdl-generics";
-    if (name != "--cycles" && name != "--stack-depth" && name != "--inputs" && name != "--vcd" && !params)
+    if (name != "--cycles" && name != "--stack-depth" && name != "--inputs" && name != "--vcd" &&
+        name != "--gtkw" && !params)
         return "unknown option " + arg;
     if (params && !o.params_option.empty() && o.params_option != name)
         return o.params_option + " and " + name + " cannot be given together";
     std::string error = option_value(argc, argv, k, name, value);
     if (!error.empty())
         return error;
-    unsigned long long n = 0;
-    if ((name == "--cycles" || name == "--stack-depth") && !decimal_of(value, n))
+    uint64_t n = 0;
+    bool too_large = false;
+    if ((name == "--cycles" || name == "--stack-depth") && !decimal_of(value, n, too_large))
         return name + " needs a decimal number, not '" + value + "'";
-    if (name == "--stack-depth" && (n < 1 || n > 65536))
+    if (name == "--cycles" && too_large)
+        return "the cycle limit must be at most 18446744073709551615";
+    if (name == "--stack-depth" && (too_large || n < 1 || n > 65536))
         return "--stack-depth " + value + " is out of range: it must be 1 to 65536";
     if (name == "--cycles")
         o.cycles = n;
@@ -135,7 +145,7 @@ std::string parse_option(int argc, char **argv, int &k, Options &o)
         o.params = value;
         o.params_option = name;
     } else {
-        (name == "--inputs" ? o.inputs : o.vcd) = value;
+        (name == "--inputs" ? o.inputs : name == "--vcd" ? o.vcd : o.gtkw) = value;
     }
     return "";
 }
@@ -166,6 +176,8 @@ std::string parse_args(int argc, char **argv, Options &o)
         return o.operands.size() == 2 ? "" : "--tb-events needs a symbol report and an inputs file";
     if (!o.params.empty())
         return o.operands.empty() ? "" : o.params_option + " takes no other file";
+    if (!o.gtkw.empty() && o.vcd.empty())
+        return "--gtkw needs --vcd";
     return o.operands.size() < 2 ? "needs a symbol report and an image" : "";
 }
 
@@ -187,36 +199,57 @@ int read_configuration(const std::string &path, const Options &o, Report &r, Tar
     return 2;
 }
 
-// The run with its trace on standard output and the waveform, if asked for, in o.vcd.
-int run_with_outputs(const Options &o, const Config &c, const Report &r, const Program &p,
-                     const InputChanges *inputs)
+// The waveform's writer for the run, with its save file where one is asked
+// for; nullptr without --vcd. Status 2 into STATUS after a message.
+std::unique_ptr<Vcd> open_waveform(const Options &o, const Config &c, const Report &r, const Program &p,
+                                   const InputChanges *inputs, std::FILE *&wave, int &status)
 {
-    std::FILE *wave = nullptr;
-    if (!o.vcd.empty() && (wave = std::fopen(o.vcd.c_str(), "w")) == nullptr) {
+    status = 0;
+    if (o.vcd.empty())
+        return nullptr;
+    if ((wave = std::fopen(o.vcd.c_str(), "w")) == nullptr) {
         report_error(o.vcd, std::string("cannot create the waveform file: ") + std::strerror(errno));
-        return 2;
+        status = 2;
+        return nullptr;
     }
     const uint32_t shown = p.used_inputs | (inputs ? inputs->used() : 0);
     std::vector<std::string> names;
     for (int n = 0; n < 32; ++n)
         names.push_back(input_name(c, r, n));
-    std::unique_ptr<Vcd> vcd = wave ? std::make_unique<Vcd>(wave, c, shown, names) : nullptr;
+    auto vcd = std::make_unique<Vcd>(wave, c, shown, names);
+    if (!o.gtkw.empty() && write_gtkw(o.gtkw, o.vcd, *vcd, c, r, p) != 0)
+        status = 2;
+    return vcd;
+}
+
+// The run with its trace on standard output and the waveform, if asked for,
+// in o.vcd. A write that fails stops the run with the system's reason.
+int run_with_outputs(const Options &o, const Config &c, const Report &r, const Program &p,
+                     const InputChanges *inputs)
+{
+    std::FILE *wave = nullptr;
+    int status = 0;
+    std::unique_ptr<Vcd> vcd = open_waveform(o, c, r, p, inputs, wave, status);
     auto out = std::make_unique<Output>(stdout);
-    const Outcome end = run(c, p, RunSettings{o.cycles, o.quiet, vcd.get(), inputs}, *out);
-    bool wave_ok = true;
+    const Outcome end =
+        status == 0 ? run(c, p, RunSettings{o.cycles, o.quiet, vcd.get(), inputs}, *out) : Outcome{status, 0};
+    int wave_error = 0;
     if (vcd) {
-        wave_ok = vcd->finish(end.cycles);
-        wave_ok = std::fclose(wave) == 0 && wave_ok;
+        vcd->finish(end.cycles);
+        wave_error = vcd->error();
+        vcd.reset();
+        if (std::fclose(wave) != 0 && wave_error == 0)
+            wave_error = errno;
     }
-    if (!out->flush() || std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "seqsim: cannot write the trace\n");
-        return 2;
-    }
-    if (!wave_ok) {
-        report_error(o.vcd, "cannot write the waveform file");
-        return 2;
-    }
-    return end.status;
+    out->flush();
+    int trace_error = out->error();
+    if (trace_error == 0 && std::fflush(stdout) != 0)
+        trace_error = errno;
+    if (trace_error != 0)
+        std::fprintf(stderr, "seqsim: cannot write the trace: %s\n", std::strerror(trace_error));
+    if (wave_error != 0)
+        report_error(o.vcd, std::string("cannot write the waveform file: ") + std::strerror(wave_error));
+    return trace_error != 0 || wave_error != 0 ? 2 : end.status;
 }
 
 // Everything before the first cycle: the program decoded, the inputs read,

@@ -6,95 +6,33 @@
 // Before a cycle the limit, then the faults: no instruction, a field that
 // matches no code, and where the condition passes underflow and overflow.
 // After it: a halt, when the cycle changed nothing and read no input.
+//
+// A cycle computes every value its instruction may choose and selects with
+// the numbers of its Step, so that what the program does next costs no
+// branch the processor could guess wrong; the next instruction is a pointer
+// of the Step, looked up only after a jump through the stack or DATA_IN.
 #include "run.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "diag.h"
 
 namespace {
 
-// The sequencer's state.
-struct State {
-    uint64_t pc = 0, creg = 0;
-    uint32_t inputs = 0, data_in = 0; // bit n of inputs: BRn
-    std::vector<uint64_t> stack;
-    size_t sp = 0;
-};
-
-// What the cycle's condition gives.
-bool passes(const Instr &i, const State &st)
+// The fault that stops the cycle of S (instruction I) with SP entries on the
+// stack before it runs.
+std::string fault_of(const Step &s, const Instr *i, size_t sp, const Config &c)
 {
-    bool pass =
-        i.test == Test::pass || (i.test == Test::creg_zero ? st.creg == 0 : (st.inputs >> i.input & 1) != 0);
-    return pass != i.invert;
-}
-
-bool reads_top(const Instr &i)
-{
-    return i.source == NextPc::stack || i.creg == CregOp::load_stack || i.stack == StackOp::pop;
-}
-
-bool pushes(const Instr &i)
-{
-    return i.stack >= StackOp::push_address;
-}
-
-// The fault that stops the cycle before it runs, or "".
-std::string fault_of(const Instr *i, bool pass, const State &st, const Config &c)
-{
-    if (i == nullptr)
+    if (s.stop == 1)
         return "no instruction at this address";
-    if (i->bad_field != 0)
+    if (s.stop == 2)
         return std::string("the ") + field_name(i->bad_field) + " field holds " +
                std::to_string(i->bad_value) + ", which is no configured operation";
-    if (pass && reads_top(*i) && st.sp == 0)
+    if (sp == 0)
         return "stack underflow";
-    if (pass && pushes(*i) && st.sp >= c.stack_depth)
-        return "stack overflow (depth " + std::to_string(c.stack_depth) + ")";
-    return "";
-}
-
-// Execute I with the condition PASS; true when the cycle left PC, CREG and
-// the stack as they were and read no input (a halt). Inlined into the
-// cycle loop, which runs it every cycle.
-inline __attribute__((always_inline)) bool execute(const Instr &i, bool pass, State &st, const Config &c)
-{
-    const uint64_t m = c.address_mask;
-    const uint64_t pc = st.pc, creg = st.creg;
-    if (!pass) {
-        if (!i.waits)
-            st.pc = (pc + 1) & m;
-        else if (i.counts_down && st.creg != 0)
-            st.creg = (creg - 1) & m;
-        else if (i.counts_down)
-            st.pc = (pc + 1) & m;
-        return i.test != Test::input && i.source != NextPc::edata && st.pc == pc && st.creg == creg;
-    }
-    const uint64_t top = st.sp > 0 ? st.stack[st.sp - 1] : 0;
-    switch (i.source) {
-    case NextPc::next: st.pc = (pc + 1) & m; break;
-    case NextPc::data: st.pc = i.op_data; break;
-    case NextPc::stack: st.pc = top; break;
-    case NextPc::edata: st.pc = st.data_in; break;
-    }
-    switch (i.creg) {
-    case CregOp::nop: break;
-    case CregOp::dec: st.creg = (creg - 1) & m; break;
-    case CregOp::load_data: st.creg = i.op_data; break;
-    case CregOp::load_edata: st.creg = st.data_in; break;
-    case CregOp::load_stack: st.creg = top; break;
-    }
-    switch (i.stack) {
-    case StackOp::nop: break;
-    case StackOp::pop: --st.sp; break;
-    case StackOp::push_address: st.stack[st.sp++] = (pc + 1) & m; break;
-    case StackOp::push_creg: st.stack[st.sp++] = creg; break;
-    case StackOp::push_data: st.stack[st.sp++] = i.op_data; break;
-    case StackOp::push_edata: st.stack[st.sp++] = st.data_in; break;
-    }
-    return i.test != Test::input && i.source != NextPc::edata && i.creg != CregOp::load_edata &&
-           i.stack == StackOp::nop && st.pc == pc && st.creg == creg;
+    return "stack overflow (depth " + std::to_string(c.stack_depth) + ")";
 }
 
 // The digits of PC and CREG, and of out.
@@ -103,24 +41,52 @@ int digits_for(int bits)
     return bits <= 0 ? 1 : (bits + 3) / 4;
 }
 
-// The trace line of cycle N: the state as it starts and the statement.
-void trace_line(Output &out, uint64_t n, const Instr &i, const State &st, const Program &p, const Config &c)
+// The trace line of the cycle that COUNT gives: the state as it starts and
+// the statement. The line is built in place in the output's buffer; AD and
+// OD are the digits of PC and CREG, and of out.
+void trace_line(Output &out, const DecimalCount &count, const Instr &i, uint64_t pc, uint64_t creg, size_t sp,
+                const Program &p, int ad, int od)
 {
-    const int ad = digits_for(c.system_width);
-    out.decimal(n, 7);
-    out.put("  ");
-    out.hex(st.pc, ad);
-    out.put("  ");
-    out.hex(i.word, 16);
-    out.put("  ");
-    out.hex(i.out, digits_for(c.out_bits));
-    out.put("  ");
-    out.hex(st.creg, ad);
-    out.put("  ");
-    out.decimal(st.sp);
-    out.put("  ");
-    out.put(p.text(i));
-    out.put('\n');
+    const std::string_view cycle = count.text(), text = p.text(i);
+    if (text.size() > Output::longest_piece) {
+        // A statement too long for the buffer (a label of a megabyte) is written on its own.
+        out.put(std::string(7 - std::min<size_t>(cycle.size(), 7), ' ') + std::string(cycle) + "  ");
+        out.hex(pc, ad);
+        out.put("  ");
+        out.hex(i.word, 16);
+        out.put("  ");
+        out.hex(i.out, od);
+        out.put("  ");
+        out.hex(creg, ad);
+        out.put("  ");
+        out.decimal(sp);
+        out.put("  ");
+        out.put(text);
+        out.put('\n');
+        return;
+    }
+    char *const start = out.room(7 + 20 + 4 * 16 + 12 + text.size() + 1);
+    char *q = start;
+    for (size_t pad = cycle.size(); pad < 7; ++pad)
+        *q++ = ' ';
+    std::memcpy(q, cycle.data(), cycle.size());
+    q += cycle.size();
+    const auto two_blanks = [&q] { *q++ = ' ', *q++ = ' '; };
+    two_blanks();
+    q = Output::put_hex(q, pc, ad);
+    two_blanks();
+    q = Output::put_hex(q, i.word, 16);
+    two_blanks();
+    q = Output::put_hex(q, i.out, od);
+    two_blanks();
+    q = Output::put_hex(q, creg, ad);
+    two_blanks();
+    q = Output::put_decimal(q, sp);
+    two_blanks();
+    std::memcpy(q, text.data(), text.size());
+    q += text.size();
+    *q++ = '\n';
+    out.advance(static_cast<size_t>(q - start));
 }
 
 // "# halted at 0x12 after 40 cycles" and the others.
@@ -130,38 +96,136 @@ void stop_line(Output &out, const std::string &text)
     out.put('\n');
 }
 
+// Run step S with the condition PASS on the state and return the next step
+// (nullptr: the one at the new PC). HALT is set where the cycle reads no
+// input and leaves the stack alone: a halt if PC and CREG stay too.
+// Inlined into the cycle loop, which runs it every cycle.
+inline __attribute__((always_inline)) const Step *execute(const Step &s, bool pass, uint64_t &pc,
+                                                          uint64_t &creg, size_t &sp, uint64_t *stack,
+                                                          uint32_t data_in, uint64_t mask, bool &halt)
+{
+    if (!pass) {
+        halt = s.halt_fail != 0;
+        if (s.fail == 0 || (s.fail == 2 && creg == 0)) {
+            pc = (pc + 1) & mask;
+            return s.seq;
+        }
+        if (s.fail == 2)
+            creg = (creg - 1) & mask;
+        return &s;
+    }
+    halt = s.halt_pass != 0;
+    const uint64_t top = stack[sp], old_pc = pc, old_creg = creg;
+    switch (s.next_pc) {
+    case 0: pc = (old_pc + 1) & mask; break;
+    case 1: pc = s.op_data; break;
+    case 2: pc = top; break;
+    default: pc = data_in; break;
+    }
+    switch (s.next_creg) {
+    case 0: break;
+    case 1: creg = (old_creg - 1) & mask; break;
+    case 2: creg = s.op_data; break;
+    case 3: creg = data_in; break;
+    default: creg = top; break;
+    }
+    if (s.stack_delta < 0) {
+        --sp;
+    } else if (s.stack_delta > 0) {
+        const uint64_t pushed[4] = {(old_pc + 1) & mask, old_creg, s.op_data, data_in};
+        stack[++sp] = pushed[s.pushed];
+    }
+    return s.pass_next;
+}
+
+// Where a run of cycles stopped: the cycle N and the state as it starts.
+struct Stop {
+    enum Kind { limit, fault, halt, unwritten } kind;
+    uint64_t n, pc, creg;
+    size_t sp;
+    const Step *step;
+};
+
+// The cycles up to the first stop. The state lives in locals that leave the
+// loop only when it stops, so that the compiler keeps them in registers.
+// The stack's entries are stack[1] to stack[sp], so that stack[sp] is the
+// top (stack[0] when it is empty, never read then) and stack[sp + 1] is the
+// next push.
+template <bool Trace, bool Wave>
+__attribute__((noinline)) Stop cycles(const Config &c, const Program &p, const RunSettings &s, Output &out,
+                                      uint64_t *stack)
+{
+    uint64_t pc = 0, creg = 0;
+    uint32_t in = 0, data_in = 0;
+    size_t sp = 0;
+    const uint64_t limit = s.cycle_limit, mask = c.address_mask, depth = c.stack_depth;
+    ChangeCursor inputs(s.inputs);
+    const Step *step = p.step_at(0);
+    uint64_t tested = uint64_t{1} << 33; // the bits the tests read but CREG's: the inputs, and 1 for "always"
+    [[maybe_unused]] DecimalCount count;
+    [[maybe_unused]] const int pc_digits = digits_for(c.system_width), out_digits = digits_for(c.out_bits);
+    for (uint64_t n = 0;; ++n) {
+        if (n == limit) [[unlikely]]
+            return Stop{Stop::limit, n, pc, creg, sp, step};
+        if (n >= inputs.next_cycle()) {
+            inputs.apply_up_to(n, in, data_in);
+            tested = in | uint64_t{1} << 33;
+        }
+        const Step &now = *step;
+        const uint64_t flags = tested | uint64_t{creg == 0} << 32;
+        const bool pass = ((flags >> now.test_bit ^ now.invert) & 1) != 0;
+        const bool underflow = now.reads_top != 0 && sp == 0;
+        const bool overflow = now.stack_delta > 0 && sp >= depth;
+        if (now.stop != 0 || (pass && (underflow || overflow))) [[unlikely]]
+            return Stop{Stop::fault, n, pc, creg, sp, step};
+        if constexpr (Trace || Wave) {
+            const Instr &i = p.instrs[static_cast<size_t>(step - p.steps.data())];
+            if constexpr (Trace) {
+                trace_line(out, count, i, pc, creg, sp, p, pc_digits, out_digits);
+                count.next();
+                if (out.failed())
+                    return Stop{Stop::unwritten, n, pc, creg, sp, step};
+            }
+            if constexpr (Wave) {
+                s.vcd->cycle(n,
+                             CycleState{i.word, i.out, static_cast<uint32_t>(pc), static_cast<uint32_t>(creg),
+                                        data_in, in, static_cast<uint32_t>(sp)});
+                if (s.vcd->failed())
+                    return Stop{Stop::unwritten, n, pc, creg, sp, step};
+            }
+        }
+        const uint64_t at = pc, was = creg;
+        bool halt = false;
+        step = execute(now, pass, pc, creg, sp, stack, data_in, mask, halt);
+        if (step == nullptr)
+            step = p.step_at(pc);
+        if (halt && pc == at && creg == was) [[unlikely]]
+            return Stop{Stop::halt, n, pc, creg, sp, step};
+    }
+}
+
+// The run, and its last line.
 template <bool Trace, bool Wave>
 Outcome run_loop(const Config &c, const Program &p, const RunSettings &s, Output &out)
 {
-    State st;
-    st.stack.assign(c.stack_depth, 0);
-    ChangeCursor inputs(s.inputs);
-    for (uint64_t n = 0;; ++n) {
-        if (n == s.cycle_limit) {
-            stop_line(out, "# stopped after " + std::to_string(n) + " cycles (the cycle limit)");
-            return Outcome{0, n};
-        }
-        if (n >= inputs.next_cycle())
-            inputs.apply_up_to(n, st.inputs, st.data_in);
-        const Instr *i = p.at(st.pc);
-        const bool pass = i != nullptr && i->bad_field == 0 && passes(*i, st);
-        if (i == nullptr || i->bad_field != 0 ||
-            (pass && ((reads_top(*i) && st.sp == 0) || (pushes(*i) && st.sp >= c.stack_depth)))) {
-            stop_line(out, "# error at 0x" + ::hex(st.pc) + " in cycle " + std::to_string(n) + ": " +
-                               fault_of(i, pass, st, c));
-            return Outcome{1, n};
-        }
-        if constexpr (Trace)
-            trace_line(out, n, *i, st, p, c);
-        if constexpr (Wave)
-            s.vcd->cycle(n, CycleState{i->word, i->out, static_cast<uint32_t>(st.pc),
-                                       static_cast<uint32_t>(st.creg), st.data_in, st.inputs,
-                                       static_cast<uint32_t>(st.sp)});
-        const uint64_t at = st.pc;
-        if (execute(*i, pass, st, c)) {
-            stop_line(out, "# halted at 0x" + ::hex(at) + " after " + std::to_string(n + 1) + " cycles");
-            return Outcome{0, n + 1};
-        }
+    std::vector<uint64_t> stack(static_cast<size_t>(c.stack_depth) + 2, 0);
+    const Stop stop = cycles<Trace, Wave>(c, p, s, out, stack.data());
+    const uint64_t n = stop.n;
+    switch (stop.kind) {
+    case Stop::limit:
+        stop_line(out, "# stopped after " + std::to_string(n) + " cycles (the cycle limit)");
+        return Outcome{0, n};
+    case Stop::fault: {
+        const Step &now = *stop.step;
+        const Instr *i = now.stop == 1 ? nullptr : &p.instrs[static_cast<size_t>(stop.step - p.steps.data())];
+        stop_line(out, "# error at 0x" + ::hex(stop.pc) + " in cycle " + std::to_string(n) + ": " +
+                           fault_of(now, i, stop.sp, c));
+        return Outcome{1, n};
+    }
+    case Stop::halt:
+        stop_line(out, "# halted at 0x" + ::hex(stop.pc) + " after " + std::to_string(n + 1) + " cycles");
+        return Outcome{0, n + 1};
+    default: return Outcome{2, n};
     }
 }
 

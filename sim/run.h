@@ -17,7 +17,8 @@ struct RunSettings {
     const InputChanges *inputs; // or nullptr
 };
 
-// How a run ended: the exit status (0 halted or at the limit, 1 a fault)
+// How a run ended: the exit status (0 halted or at the limit, 1 a fault, 2
+// the trace or the waveform could not be written: the run stopped there)
 // and the cycles executed.
 struct Outcome {
     int status;

@@ -14,7 +14,7 @@ trap 'rm -rf "$work"' EXIT
 
 # Split the table into one folder per case with a file per section.
 awk -v out="$work" -v map="program=program.seq inputs=inputs stdout=want_stdout stderr=want_stderr \
-setup=want_setup options=options args=args status=status" -f "$(dirname "$0")/../split_table.awk" "$cases" || exit 2
+setup=want_setup options=options args=args status=status redirect=redirect" -f "$(dirname "$0")/../split_table.awk" "$cases" || exit 2
 
 failed=0
 count=0
@@ -32,7 +32,9 @@ for dir in "$work"/*/; do
         [ -f "$dir/options" ] && args="$(cat "$dir/options") $args"
     fi
     # shellcheck disable=SC2086
-    (cd "$dir" && exec "$seqsim" $args > got_stdout 2> got_stderr)
+    stdout=got_stdout
+    [ -f "$dir/redirect" ] && stdout=$(cat "$dir/redirect") && : > "$dir/got_stdout"
+    (cd "$dir" && exec "$seqsim" $args > "$stdout" 2> got_stderr)
     status=$?
     want_status=$(cat "$dir/status" 2>/dev/null || echo 0)
     [ -f "$dir/want_stdout" ] || : > "$dir/want_stdout"
