@@ -21,18 +21,33 @@
 
 namespace {
 
-// The fault that stops the cycle of S (instruction I) with SP entries on the
-// stack before it runs.
-std::string fault_of(const Step &s, const Instr *i, size_t sp, const Config &c)
+// What stops a cycle before it runs: no instruction, a field that matches
+// no code, and, where the condition passes, a read of the empty stack or a
+// push onto a full one. The one test, for the loop and for the stop line.
+enum class Fault : uint8_t { none, no_instruction, bad_field, underflow, overflow };
+
+inline Fault fault_in(const Step &s, bool pass, size_t sp, uint64_t depth)
 {
-    if (s.stop == 1)
-        return "no instruction at this address";
-    if (s.stop == 2)
+    if (s.stop != 0)
+        return s.stop == 1 ? Fault::no_instruction : Fault::bad_field;
+    if (pass && s.reads_top != 0 && sp == 0)
+        return Fault::underflow;
+    if (pass && s.stack_delta > 0 && sp >= depth)
+        return Fault::overflow;
+    return Fault::none;
+}
+
+// The message of FAULT, of instruction I.
+std::string fault_message(Fault fault, const Instr *i, const Config &c)
+{
+    switch (fault) {
+    case Fault::no_instruction: return "no instruction at this address";
+    case Fault::bad_field:
         return std::string("the ") + field_name(i->bad_field) + " field holds " +
                std::to_string(i->bad_value) + ", which is no configured operation";
-    if (sp == 0)
-        return "stack underflow";
-    return "stack overflow (depth " + std::to_string(c.stack_depth) + ")";
+    case Fault::underflow: return "stack underflow";
+    default: return "stack overflow (depth " + std::to_string(c.stack_depth) + ")";
+    }
 }
 
 // The digits of PC and CREG, and of out.
@@ -144,6 +159,7 @@ struct Stop {
     uint64_t n, pc, creg;
     size_t sp;
     const Step *step;
+    Fault why = Fault::none; // the fault of a stop at one
 };
 
 // The cycles up to the first stop. The state lives in locals that leave the
@@ -174,10 +190,8 @@ __attribute__((noinline)) Stop cycles(const Config &c, const Program &p, const R
         const Step &now = *step;
         const uint64_t flags = tested | uint64_t{creg == 0} << 32;
         const bool pass = ((flags >> now.test_bit ^ now.invert) & 1) != 0;
-        const bool underflow = now.reads_top != 0 && sp == 0;
-        const bool overflow = now.stack_delta > 0 && sp >= depth;
-        if (now.stop != 0 || (pass && (underflow || overflow))) [[unlikely]]
-            return Stop{Stop::fault, n, pc, creg, sp, step};
+        if (const Fault fault = fault_in(now, pass, sp, depth); fault != Fault::none) [[unlikely]]
+            return Stop{Stop::fault, n, pc, creg, sp, step, fault};
         if constexpr (Trace || Wave) {
             const Instr &i = p.instrs[static_cast<size_t>(step - p.steps.data())];
             if constexpr (Trace) {
@@ -219,7 +233,7 @@ Outcome run_loop(const Config &c, const Program &p, const RunSettings &s, Output
         const Step &now = *stop.step;
         const Instr *i = now.stop == 1 ? nullptr : &p.instrs[static_cast<size_t>(stop.step - p.steps.data())];
         stop_line(out, "# error at 0x" + ::hex(stop.pc) + " in cycle " + std::to_string(n) + ": " +
-                           fault_of(now, i, stop.sp, c));
+                           fault_message(stop.why, i, c));
         return Outcome{1, n};
     }
     case Stop::halt:
