@@ -49,26 +49,26 @@ std::string beyond_ram(uint64_t address, int system_width)
 namespace {
 
 // The format of the file that IN reads (at PATH); the reader stays at its
-// first line that is not blank (in FIRST). Reports a file that cannot be
-// read; false then.
-bool probe(const std::string &path, LineReader &in, std::string_view &first, Format &format)
+// first line that is not blank (in FIRST). Status 1 after the message for a
+// file that cannot be read, is empty or is no image.
+int probe(const std::string &path, LineReader &in, std::string_view &first, Format &format)
 {
     format = Format::empty;
     while (format == Format::empty && in.next(first))
         format = format_of(first);
     if (!in.is_open() || in.failed()) {
         report_error(path, "cannot read the image");
-        return false;
+        return 1;
     }
     if (format == Format::unknown) {
         report_error(file_line(path, in.line_number()), "not an Intel HEX, S-record, .dat or .mif image");
-        return false;
+        return 1;
     }
     if (format == Format::empty) {
         report_error(file_line(path, std::max<uint64_t>(in.line_number(), 1)), "the image is empty");
-        return false;
+        return 1;
     }
-    return true;
+    return 0;
 }
 
 // An Intel HEX or S-record file of words of shape.image_bits, from its first line.
@@ -96,8 +96,8 @@ int open_images(const std::vector<std::string> &paths, std::vector<BlockFile> &f
     bool blocks = true;
     for (const std::string &path : paths) {
         BlockFile f{path, std::make_unique<LineReader>(path), {}, Format::empty};
-        if (!probe(path, *f.in, f.first, f.format))
-            return 1;
+        if (int status = probe(path, *f.in, f.first, f.format); status != 0)
+            return status;
         blocks = blocks && (f.format == Format::dat || f.format == Format::mif);
         if (!files.empty() && !blocks) {
             report_error(path, "only the .dat files of several RAM blocks make one image together");
