@@ -16,7 +16,7 @@
 // looks up the forms whose codes it holds and solves their two values.
 class Decoder {
 public:
-    // For target T with the names NAMES, for words whose bits HELD the image holds.
+    // For the configuration T with the names NAMES, for words whose bits HELD the image holds.
     Decoder(const Config &t, const Names &names, uint64_t held);
 
     // A statement whose word agrees with WORD in every bit held, or nothing
