@@ -33,7 +33,7 @@ constexpr bool is_word(char c)
 // probe of its format stopped.
 class BlockStream {
 public:
-    BlockStream(BlockFile &file, const ImageShape &shape)
+    BlockStream(BlockFile &file, const Config &shape)
         : path_(file.path), in_(*file.in), rest_(file.first), have_line_(true),
           system_width_(shape.system_width), depth_(shape.depth())
     {
@@ -541,7 +541,7 @@ int block_of(const std::string &path)
 }
 
 // A stream for the block file F, by the format its probe found.
-std::unique_ptr<BlockStream> open_block(BlockFile &f, const ImageShape &shape)
+std::unique_ptr<BlockStream> open_block(BlockFile &f, const Config &shape)
 {
     if (f.format == Format::mif)
         return std::make_unique<MifStream>(f, shape);
@@ -630,7 +630,7 @@ int join_blocks(std::vector<std::unique_ptr<BlockStream>> &s, const std::vector<
 
 } // namespace
 
-int read_blocks(std::vector<BlockFile> &files, const ImageShape &shape, Image &out)
+int read_blocks(std::vector<BlockFile> &files, const Config &shape, Image &out)
 {
     std::vector<int> block(files.size());
     std::vector<std::unique_ptr<BlockStream>> streams;

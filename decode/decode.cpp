@@ -46,7 +46,7 @@ uint64_t low_mask(int bits)
 // The conditions to try, each selecting a branch code that none before it
 // does (after the cut to the branch field): none, the aliases, CREG, then
 // the inputs by their own names.
-std::vector<Condition> distinct_conditions(const Target &t, const Names &names)
+std::vector<Condition> distinct_conditions(const Config &t, const Names &names)
 {
     std::vector<Condition> all;
     all.push_back(Condition{});
@@ -91,7 +91,7 @@ std::array<int64_t, 6> out_candidates(uint64_t top)
 
 // Try to give S its output value and data value so that it compiles to WORD
 // in the bits HELD. Return true on success.
-bool solve_values(const Target &t, Statement &s, uint64_t word, uint64_t held)
+bool solve_values(const Config &t, Statement &s, uint64_t word, uint64_t held)
 {
     const int first_data = t.addgen_width + t.branch_width + t.creg_width + t.stack_width;
     const int first_out = first_data + t.system_width;
@@ -121,7 +121,7 @@ bool solve_values(const Target &t, Statement &s, uint64_t word, uint64_t held)
 
 } // namespace
 
-Decoder::Decoder(const Target &t, const Names &names, uint64_t held)
+Decoder::Decoder(const Config &t, const Names &names, uint64_t held)
     : t_(t), held_(held), conditions_(distinct_conditions(t, names))
 {
     const int first_data = t.addgen_width + t.branch_width + t.creg_width + t.stack_width;

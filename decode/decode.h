@@ -16,8 +16,8 @@
 // looks up the forms whose codes it holds and solves their two values.
 class Decoder {
 public:
-    // For target T with the names NAMES, for words whose bits HELD the image holds.
-    Decoder(const Target &t, const Names &names, uint64_t held);
+    // For the configuration T with the names NAMES, for words whose bits HELD the image holds.
+    Decoder(const Config &t, const Names &names, uint64_t held);
 
     // A statement whose word agrees with WORD in every bit held, or nothing
     // when no statement gives such a word.
@@ -30,7 +30,7 @@ private:
         ElsePart else_part;
         uint32_t condition; // index into conditions_
     };
-    const Target &t_;
+    const Config &t_;
     uint64_t held_, codes_;
     std::vector<Condition> conditions_;
     std::vector<Candidate> candidates_;                            // in the order they are tried

@@ -72,7 +72,7 @@ int probe(const std::string &path, LineReader &in, std::string_view &first, Form
 }
 
 // An Intel HEX or S-record file of words of shape.image_bits, from its first line.
-int read_records(BlockFile &file, const ImageShape &shape, Image &out)
+int read_records(BlockFile &file, const Config &shape, Image &out)
 {
     const int bits = shape.image_bits;
     const unsigned word_bytes = bits == 16 ? 2 : bits == 32 ? 4 : bits == 64 ? 8 : 0;
@@ -110,7 +110,7 @@ int open_images(const std::vector<std::string> &paths, std::vector<BlockFile> &f
 
 } // namespace
 
-int read_image(const std::vector<std::string> &paths, const ImageShape &shape, Image &out)
+int read_image(const std::vector<std::string> &paths, const Config &shape, Image &out)
 {
     for (size_t f = 0; f < paths.size(); ++f)
         out.source += (f > 0 ? " " : "") + paths[f];

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "config.h"
 #include "report.h"
 
 // One instruction word as the image holds it.
@@ -24,16 +25,6 @@ struct Image {
     bool unended = false;         // an Intel HEX or S-record file without its end record
 };
 
-// What the report says the image must be.
-struct ImageShape {
-    int image_bits;   // __iram_slave_data_width: bits per Intel HEX and S-record word
-    int blocks;       // __n_8bit_ram_chunks
-    int system_width; // __system_width: addresses lie below 2 to this power
-
-    // The words of the instruction RAM.
-    uint64_t depth() const { return uint64_t{1} << system_width; }
-};
-
 // Read the images in PATHS, each file through one open, so that pipes and
 // /dev/stdin serve as well as files. Every address is checked against the
 // instruction RAM as soon as it is read, so memory grows with the words an
@@ -41,7 +32,7 @@ struct ImageShape {
 // return 1 for a bad image, 2 for files that are not one image; else 0.
 // An Intel HEX or S-record file without its end record is read with a
 // warning that it may be cut short.
-int read_image(const std::vector<std::string> &paths, const ImageShape &shape, Image &out);
+int read_image(const std::vector<std::string> &paths, const Config &shape, Image &out);
 
 // Warn on standard error when labels of the report R lie where the image
 // holds no instruction (and not right after one): a report of another run.

@@ -36,7 +36,7 @@ uint64_t placed(uint64_t value, int first_bit)
 }
 
 // The address-generator code of a jump to SOURCE.
-int32_t jump_code(const Target &t, Source source)
+int32_t jump_code(const Config &t, Source source)
 {
     return source == Source::value   ? t.addgen_data
            : source == Source::stack ? t.addgen_stack
@@ -44,7 +44,7 @@ int32_t jump_code(const Target &t, Source source)
 }
 
 // The fields that the operation phrase of S assigns.
-void apply_operation(const Target &t, const Statement &s, Fields &f)
+void apply_operation(const Config &t, const Statement &s, Fields &f)
 {
     const bool has_value = s.source == Source::value;
     switch (s.op) {
@@ -81,7 +81,7 @@ void apply_operation(const Target &t, const Statement &s, Fields &f)
 }
 
 // The forms with an action of their own, which overwrite without checks.
-void apply_own_action(const Target &t, const Statement &s, Fields &f)
+void apply_own_action(const Config &t, const Statement &s, Fields &f)
 {
     if (s.op == Op::none && s.else_part == ElsePart::none) {
         f = Fields{t.creg_nop, t.stack_nop, t.branch_default_pass, t.addgen_continue, 0};
@@ -99,7 +99,7 @@ void apply_own_action(const Target &t, const Statement &s, Fields &f)
 }
 
 // The branch code that the condition C selects.
-int32_t branch_code(const Target &t, const Condition &c)
+int32_t branch_code(const Config &t, const Condition &c)
 {
     switch (c.kind) {
     case Condition::creg_zero: return t.branch_creg_zero;
@@ -112,7 +112,7 @@ int32_t branch_code(const Target &t, const Condition &c)
 
 } // namespace
 
-uint64_t compile(const Target &t, const Statement &s)
+uint64_t compile(const Config &t, const Statement &s)
 {
     Fields f;
     f.branch = branch_code(t, s.cond);
@@ -196,62 +196,4 @@ std::string statement_text(const Statement &s, const std::string &target)
     while (!rest.empty() && rest.back() == ' ')
         rest.pop_back();
     return text + " " + rest + ";";
-}
-
-int make_target(const Report &r, Target &t)
-{
-    auto v = [&](const char *name) { return config_value(r, name); };
-    int32_t widths[6] = {v("__opcode_addgen_width"), v("__opcode_branch_width"), v("__opcode_creg_width"),
-                         v("__opcode_stack_width"),  v("__system_width"),        v("__opcode_data_width")};
-    const char *names[6] = {"__opcode_addgen_width", "__opcode_branch_width", "__opcode_creg_width",
-                            "__opcode_stack_width",  "__system_width",        "__opcode_data_width"};
-    for (int i = 0; i < 6; ++i) {
-        if (widths[i] < 0 || widths[i] > 32) {
-            report_error(config_place(r, names[i]), std::string(names[i]) + " = " +
-                                                        std::to_string(widths[i]) +
-                                                        " is out of range: it must be 0 to 32");
-            return 1;
-        }
-    }
-    t.addgen_width = widths[0];
-    t.branch_width = widths[1];
-    t.creg_width = widths[2];
-    t.stack_width = widths[3];
-    t.system_width = widths[4];
-    t.data_width = widths[5];
-    if (widths[0] + widths[1] + widths[2] + widths[3] + widths[4] >= 64) {
-        report_error(config_place(r, "__system_width"),
-                     "the field widths leave no room for out in the 64-bit instruction word");
-        return 1;
-    }
-    t.creg_nop = v("__opcode_creg_nop");
-    t.creg_dec = v("__opcode_creg_dec");
-    t.creg_decn = v("__opcode_creg_decn");
-    t.creg_load_data = v("__opcode_creg_load_data");
-    t.creg_load_edata = v("__opcode_creg_load_edata");
-    t.creg_load_stack = v("__opcode_creg_load_stack");
-    t.stack_nop = v("__opcode_stack_nop");
-    t.stack_pop = v("__opcode_stack_pop");
-    t.stack_push_address = v("__opcode_stack_push_address");
-    t.stack_push_creg = v("__opcode_stack_push_creg");
-    t.stack_push_data = v("__opcode_stack_push_data");
-    t.stack_push_edata = v("__opcode_stack_push_edata");
-    t.addgen_continue = v("__opcode_addgen_continue");
-    t.addgen_data = v("__opcode_addgen_data");
-    t.addgen_stack = v("__opcode_addgen_stack");
-    t.addgen_edata = v("__opcode_addgen_edata");
-    t.addgen_wait = v("__opcode_addgen_wait");
-    t.addgen_wait_creg = v("__opcode_addgen_wait_creg");
-    t.branch_default_pass = v("__opcode_branch_default_pass");
-    t.branch_creg_zero = v("__opcode_branch_creg_zero");
-    t.branch_negate = v("__opcode_branch_negate");
-    t.image_bits = v("__iram_slave_data_width");
-    t.blocks = v("__n_8bit_ram_chunks");
-    if (t.blocks < 0 || t.blocks > 8) {
-        report_error(config_place(r, "__n_8bit_ram_chunks"),
-                     "__n_8bit_ram_chunks = " + std::to_string(t.blocks) +
-                         " is out of range: it must be 0 to 8");
-        return 1;
-    }
-    return 0;
 }

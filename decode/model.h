@@ -1,28 +1,13 @@
-// The target as one run of seqc configured it, and what a statement compiles
-// to there: seqdis's own model of the statement rules and the word packing.
+// What a statement compiles to under the configuration of one run: seqdis's own model of the statement rules and the word packing.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "report.h"
-
-// Field widths and operation codes in force (all read from the report).
-struct Target {
-    int addgen_width, branch_width, creg_width, stack_width, system_width, data_width;
-    int32_t creg_nop, creg_dec, creg_decn, creg_load_data, creg_load_edata, creg_load_stack;
-    int32_t stack_nop, stack_pop, stack_push_address, stack_push_creg, stack_push_data, stack_push_edata;
-    int32_t addgen_continue, addgen_data, addgen_stack, addgen_edata, addgen_wait, addgen_wait_creg;
-    int32_t branch_default_pass, branch_creg_zero, branch_negate;
-    int image_bits; // __iram_slave_data_width
-    int blocks;     // __n_8bit_ram_chunks
-};
-
-// Fill T from the report R. Print what is wrong and return 1 when a width
-// lies outside 0 to 32 or the fields leave no room for out; else 0.
-int make_target(const Report &r, Target &t);
+#include "config.h"
 
 enum class Op { none, go, gosub, loop, load, push, pop, pop_creg, dec, ret };
+// Where the operand of goto, gosub, loop, load or push comes from.
 enum class Source { none, value, stack, data_in, creg, address };
 enum class ElsePart { none, wait, wait_creg };
 
@@ -43,8 +28,8 @@ struct Statement {
     int32_t value = 0; // the expression of goto/gosub/loop/load/push
 };
 
-// The instruction word that S compiles to on target T.
-uint64_t compile(const Target &t, const Statement &s);
+// The instruction word that S compiles to on configuration T.
+uint64_t compile(const Config &t, const Statement &s);
 
 // The operation of S as source text, with TARGET for the jump target.
 std::string statement_text(const Statement &s, const std::string &target);

@@ -49,4 +49,4 @@ struct BlockFile {
 
 // Read the .dat and .mif files of several RAM blocks into words. The same
 // return values as read_image.
-int read_blocks(std::vector<BlockFile> &files, const ImageShape &shape, Image &out);
+int read_blocks(std::vector<BlockFile> &files, const Config &shape, Image &out);

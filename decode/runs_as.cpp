@@ -149,7 +149,7 @@ Decoded named_by(const Statement &s, const Names &names)
     return d;
 }
 
-std::string runs_as(const DecodeConfig &c, const Statement &s, const Names &names, uint64_t word)
+std::string runs_as(const Config &c, const Statement &s, const Names &names, uint64_t word)
 {
     const Decoded run = decode_word(c, word);
     if (run.bad_field != 0)

@@ -17,4 +17,4 @@ Decoded named_by(const Statement &s, const Names &names);
 // "" where WORD, the word of statement S, runs as S names it on the
 // sequencer that C describes; else "// runs as: ..." with what the
 // sequencer does instead, for each field that differs.
-std::string runs_as(const DecodeConfig &c, const Statement &s, const Names &names, uint64_t word);
+std::string runs_as(const Config &c, const Statement &s, const Names &names, uint64_t word);

@@ -57,18 +57,17 @@ int main(int argc, char **argv)
         return usage_error("needs a symbol report and an image");
 
     Report report;
-    Target target;
-    if (read_report(argv[1], report) != 0 || make_target(report, target) != 0)
+    Config config;
+    if (read_report(argv[1], report) != 0 || make_config(report, config) != 0)
         return 1;
     Image image;
     const std::vector<std::string> paths(argv + 2, argv + argc);
-    const ImageShape shape{target.image_bits, target.blocks, target.system_width};
-    if (int status = read_image(paths, shape, image); status != 0)
+    if (int status = read_image(paths, config, image); status != 0)
         return status;
     check_labels(report, image);
     static char out_buffer[1 << 17];
     std::setvbuf(stdout, out_buffer, _IOFBF, sizeof out_buffer);
-    const int unknown = write_program(report, target, image, stdout);
+    const int unknown = write_program(report, config, image, stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::fprintf(stderr, "seqdis: cannot write the program\n");
         return 1;

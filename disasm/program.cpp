@@ -110,12 +110,11 @@ struct Cursor {
 
 } // namespace
 
-int write_program(const Report &r, const Target &t, const Image &img, std::FILE *out)
+int write_program(const Report &r, const Config &c, const Image &img, std::FILE *out)
 {
     write_heading(r, img, out);
     const Names names = names_of(r);
-    const Decoder decoder(t, names, img.held);
-    const DecodeConfig sequencer = decode_config(r, t);
+    const Decoder decoder(c, names, img.held);
     Cursor cur{out, 0, {}};
     for (const ReportEntry &e : r.entries)
         if (e.kind == "LABEL" && usable_name(e.name))
@@ -138,7 +137,7 @@ int write_program(const Report &r, const Target &t, const Image &img, std::FILE 
             text += ' ';
         text += comment;
         // The statement's own word: the image's bits, and the statement's where it holds none.
-        if (const std::string differs = runs_as(sequencer, *s, names, compile(t, *s)); !differs.empty())
+        if (const std::string differs = runs_as(c, *s, names, compile(c, *s)); !differs.empty())
             text.append("  ").append(differs);
         text += '\n';
         std::fwrite(text.data(), 1, text.size(), out);

@@ -63,16 +63,10 @@ void link_steps(const Config &c, Program &p)
 
 } // namespace
 
-void make_config(const Report &r, const Target &t, unsigned depth, Config &c)
-{
-    static_cast<DecodeConfig &>(c) = decode_config(r, t);
-    c.stack_depth = depth;
-}
-
-void load_program(const Config &c, const Report &r, const Target &t, const Image &img, Program &p)
+void load_program(const Config &c, const Report &r, const Image &img, Program &p)
 {
     const Names names = names_of(r);
-    const Decoder decoder(t, names, img.held);
+    const Decoder decoder(c, names, img.held);
     uint32_t top = 0;
     for (const ImageWord &w : img.words)
         top = std::max(top, w.address);

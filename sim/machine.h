@@ -1,5 +1,5 @@
-// The reference sequencer: its configuration from the symbol report, the
-// program decoded once per address, and the state that one cycle changes.
+// The reference sequencer: the program decoded once per address, and the
+// state that one cycle changes.
 #pragma once
 
 #include <cstdint>
@@ -8,17 +8,8 @@
 #include <vector>
 
 #include "image.h"
-#include "model.h"
 #include "report.h"
 #include "sequencer.h"
-
-// The decoding of the words and the stack depth of one run.
-struct Config : DecodeConfig {
-    unsigned stack_depth;
-};
-
-// Fill C from the report R and its target T with the stack depth DEPTH.
-void make_config(const Report &r, const Target &t, unsigned depth, Config &c);
 
 // One instruction, decoded when the image is loaded.
 struct Instr : Decoded {
@@ -88,4 +79,4 @@ private:
 };
 
 // Decode every word of IMG for C, with the statements as seqdis writes them.
-void load_program(const Config &c, const Report &r, const Target &t, const Image &img, Program &p);
+void load_program(const Config &c, const Report &r, const Image &img, Program &p);

@@ -181,20 +181,20 @@ std::string parse_args(int argc, char **argv, Options &o)
     return o.operands.size() < 2 ? "needs a symbol report and an image" : "";
 }
 
-// The report at PATH with its target; the stack depth to use into DEPTH.
-// Status 2 after a reported fault, else 0.
-int read_configuration(const std::string &path, const Options &o, Report &r, Target &t, long long &depth)
+// The report at PATH and its configuration, with the stack depth of the
+// option where one is given. Status 2 after a reported fault, else 0.
+int read_configuration(const std::string &path, const Options &o, Report &r, Config &c)
 {
-    if (read_report(path, r) != 0 || make_target(r, t) != 0)
+    if (read_report(path, r) != 0 || make_config(r, c) != 0)
         return 2;
-    depth = o.stack_depth;
-    if (depth > 0)
+    if (o.stack_depth > 0) {
+        c.stack_depth = o.stack_depth;
         return 0;
-    depth = config_value(r, "__stack_depth");
-    if (depth >= 1 && depth <= 65536)
+    }
+    if (c.stack_depth >= 1 && c.stack_depth <= 65536)
         return 0;
     report_error(config_place(r, "__stack_depth"),
-                 "__stack_depth = " + std::to_string(depth) +
+                 "__stack_depth = " + std::to_string(c.stack_depth) +
                      " is out of range: the stack depth must be 1 to 65536");
     return 2;
 }
@@ -257,19 +257,16 @@ int run_with_outputs(const Options &o, const Config &c, const Report &r, const P
 int simulate(const Options &o)
 {
     Report report;
-    Target target;
-    long long depth = 0;
-    if (read_configuration(o.operands[0], o, report, target, depth) != 0)
+    Config config;
+    if (read_configuration(o.operands[0], o, report, config) != 0)
         return 2;
     Image image;
     const std::vector<std::string> paths(o.operands.begin() + 1, o.operands.end());
-    if (read_image(paths, ImageShape{target.image_bits, target.blocks, target.system_width}, image) != 0)
+    if (read_image(paths, config, image) != 0)
         return 2;
     check_labels(report, image);
-    Config config;
-    make_config(report, target, static_cast<unsigned>(depth), config);
     Program program;
-    load_program(config, report, target, image, program);
+    load_program(config, report, image, program);
     InputChanges inputs;
     if (!o.inputs.empty() && read_inputs(o.inputs, config, report, inputs) != 0)
         return 2;
@@ -281,12 +278,9 @@ int simulate(const Options &o)
 int print_events(const Options &o)
 {
     Report report;
-    Target target;
-    long long depth = 0;
-    if (read_configuration(o.operands[0], o, report, target, depth) != 0)
-        return 2;
     Config config;
-    make_config(report, target, static_cast<unsigned>(depth), config);
+    if (read_configuration(o.operands[0], o, report, config) != 0)
+        return 2;
     InputChanges inputs;
     if (read_inputs(o.operands[1], config, report, inputs) != 0)
         return 2;
@@ -312,12 +306,11 @@ int main(int argc, char **argv)
     }
     if (!o.params.empty()) {
         Report report;
-        Target target;
-        long long depth = 0;
-        if (read_configuration(o.params, o, report, target, depth) != 0)
+        Config config;
+        if (read_configuration(o.params, o, report, config) != 0)
             return 2;
         const bool vhdl = o.params_option == "--vhdl-generics";
-        (vhdl ? write_vhdl_generics : write_verilog_params)(report, depth, stdout);
+        (vhdl ? write_vhdl_generics : write_verilog_params)(config, stdout);
         return std::fflush(stdout) == 0 ? 0 : 2;
     }
     if (o.tb_events)

@@ -84,7 +84,7 @@ uint32_t jump_file(const char *file)
         jump_files.push_back(file);
     return static_cast<uint32_t>(jump_files.size() - 1);
 }
-std::optional<DecodeConfig> decoding; // how the sequencer reads the words of this run
+std::optional<Config> decoding; // how the sequencer reads the words of this run
 
 // Where the sequencer takes its next address from depends on the addgen field
 // alone: each value of a field of up to 16 bits is decoded once, as a word
@@ -93,10 +93,11 @@ constexpr int remembered_addgen_bits = 16;
 std::vector<int8_t> source_by_addgen; // NextPc by addgen value; -1 not decoded yet
 
 // The sequencer's reading of a word with the configuration the preprocessor
-// pass left: the widths and codes, __dataout_bits, the codes of BR0 to BR31.
-DecodeConfig decoding_of_this_run()
+// pass left: the widths and codes, __dataout_bits, the stack depth, the codes
+// of BR0 to BR31.
+Config decoding_of_this_run()
 {
-    Target t{};
+    Config t{};
     t.addgen_width = config(Cfg::opcode_addgen_width);
     t.branch_width = config(Cfg::opcode_branch_width);
     t.creg_width = config(Cfg::opcode_creg_width);
@@ -126,10 +127,12 @@ DecodeConfig decoding_of_this_run()
     t.branch_negate = config(Cfg::opcode_branch_negate);
     t.image_bits = config(Cfg::iram_slave_data_width);
     t.blocks = config(Cfg::n_8bit_ram_chunks);
-    int32_t inputs[32];
+    t.dataout_bits = config(Cfg::dataout_bits);
+    t.stack_depth = config(Cfg::stack_depth);
     for (int n = 0; n < 32; ++n)
-        inputs[n] = branch_input_entry(n).value;
-    return decode_config(t, config(Cfg::dataout_bits), inputs);
+        t.input[n] = branch_input_entry(n).value;
+    complete_config(t);
+    return t;
 }
 
 // Whether the sequencer jumps to the data field with WORD (when its test passes).
