@@ -273,6 +273,16 @@ int simulate(const Options &o)
     return run_with_outputs(o, config, report, program, o.inputs.empty() ? nullptr : &inputs);
 }
 
+// Standard output flushed after WHAT was written to it (WRITTEN: without
+// an error so far); status 2 after the system's reason where it failed.
+int finish_output(bool written, const char *what)
+{
+    if (written && std::fflush(stdout) == 0)
+        return 0;
+    std::fprintf(stderr, "seqsim: cannot write %s: %s\n", what, std::strerror(errno));
+    return 2;
+}
+
 // --tb-events: the inputs file read as for a run, written as the test
 // bench's events.
 int print_events(const Options &o)
@@ -284,11 +294,8 @@ int print_events(const Options &o)
     InputChanges inputs;
     if (read_inputs(o.operands[1], config, report, inputs) != 0)
         return 2;
-    if (!write_events(inputs, stdout) || std::fflush(stdout) != 0) {
-        std::fprintf(stderr, "seqsim: cannot write the events\n");
-        return 2;
-    }
-    return 0;
+    const bool written = write_events(inputs, stdout);
+    return finish_output(written, "the events");
 }
 
 } // namespace
@@ -311,7 +318,7 @@ int main(int argc, char **argv)
             return 2;
         const bool vhdl = o.params_option == "--vhdl-generics";
         (vhdl ? write_vhdl_generics : write_verilog_params)(config, stdout);
-        return std::fflush(stdout) == 0 ? 0 : 2;
+        return finish_output(std::ferror(stdout) == 0, "the parameter list");
     }
     if (o.tb_events)
         return print_events(o);
