@@ -9,9 +9,9 @@
 int openfiles(const std::string &base);
 // Write the header of every block's .mif file. Returns 0.
 int mif_initialize();
-// Pack CODE and write it to the listing and every image. Returns 1 when the
-// listing is not open.
-int output_record(const CodeRecord &code);
+// Write CODE, packed into WORD (pack_word), to the listing and every image.
+// Returns 1 when the listing is not open.
+int output_record(const CodeRecord &code, uint64_t word);
 // Write "\n******** NOW in file NAME\n" into the listing, if it is open.
 void listing_now_in_file(const char *name);
 // Write the .mif trailers and close every output file that was opened.

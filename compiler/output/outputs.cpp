@@ -25,13 +25,12 @@ int openfiles(const std::string &base)
     return 0;
 }
 
-int output_record(const CodeRecord &code)
+int output_record(const CodeRecord &code, uint64_t word)
 {
     if (!listing_is_open()) {
         std::fputs("\n ERROR: Could not open file to write debug info\n", stdout);
         return 1;
     }
-    const uint64_t word = pack_word(code);
     listing_write(code, word);
     srec_write(word, code.address);
     hex_write(word, code.address);

@@ -67,8 +67,8 @@ void emit_statement(); // the finished statement's instruction
 // Record that ADDRESS holds an instruction; false when it held one already.
 bool program_take_address(int32_t address);
 struct CodeRecord;
-// The instruction just written (completed, at its address, on its line).
-void program_note_instruction(const CodeRecord &code);
+// The instruction just written (completed, at its address, on its line), packed into WORD.
+void program_note_instruction(const CodeRecord &code, uint64_t word);
 // Once the compile pass has read all input: "the sequencer starts at 0x0,
 // which holds no instruction" (at the first instruction written) where the
 // program holds instructions but none at 0, and "the jump target 0x5 holds

@@ -13,7 +13,6 @@
 
 #include "driver/diagnostics.h"
 #include "driver/symtab.h"
-#include "output/output.h"
 #include "parser/code.h"
 #include "parser/parser.h"
 #include "sequencer.h"
@@ -157,14 +156,13 @@ bool program_take_address(int32_t address)
     return used_addresses.take(static_cast<uint32_t>(address));
 }
 
-void program_note_instruction(const CodeRecord &code)
+void program_note_instruction(const CodeRecord &code, uint64_t word)
 {
     const Place here{diag_current_file(), code.line};
     if (!first_instruction) {
         first_instruction = here;
         decoding = decoding_of_this_run(); // the configuration is final in the compile pass
     }
-    const uint64_t word = pack_word(code);
     if (!jumps_to_data(word))
         return;
     // The W bits at the data field's place, where the sequencer reads op_data.

@@ -279,8 +279,9 @@ void emit_statement()
     check_address_in_range(the_code.address);
     check_address_free(the_code.address);
     fix_the_code(the_code);
-    output_record(the_code);
-    program_note_instruction(the_code);
+    const uint64_t word = pack_word(the_code);
+    output_record(the_code, word);
+    program_note_instruction(the_code, word);
     code_address = expr_add(code_address, 1);
     clear_the_code(the_code);
 }

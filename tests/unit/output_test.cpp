@@ -105,7 +105,7 @@ protected:
         testing::internal::CaptureStdout();
         openfiles(output_base_name());
         for (const auto &r : records)
-            output_record(r);
+            output_record(r, pack_word(r));
         close_outputs();
         return testing::internal::GetCapturedStdout();
     }
@@ -272,7 +272,7 @@ TEST_F(OutputTest, ListingNowInFile)
     listing_now_in_file("ignored.seq"); // nothing open: nothing happens
     openfiles("proj");
     listing_now_in_file("prog/a.seq");
-    output_record(example(0, 1));
+    output_record(example(0, 1), pack_word(example(0, 1)));
     listing_now_in_file("b.seq");
     close_outputs();
     listing_now_in_file("late.seq");
@@ -585,7 +585,7 @@ TEST_F(OutputTest, OutputRecordWithoutListingReturnsOne)
     fs::create_symlink("missing_dir/x", "proj_debug.txt"); // dangling into a missing directory
     testing::internal::CaptureStdout();
     openfiles("proj");
-    int result = output_record(example(3, 4));
+    int result = output_record(example(3, 4), pack_word(example(3, 4)));
     close_outputs();
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(result, 1);
@@ -636,8 +636,10 @@ TEST_F(OutputTest, WriteFailureOfListingWhileRunning)
     std::string text = "a statement line of moderate length";
     testing::internal::CaptureStdout();
     openfiles("proj");
-    for (int a = 0; a < 5000; ++a)
-        EXPECT_EQ(output_record(example(a, a + 1, &text)), 0);
+    for (int a = 0; a < 5000; ++a) {
+        const CodeRecord r = example(a, a + 1, &text);
+        EXPECT_EQ(output_record(r, pack_word(r)), 0);
+    }
     // the listing's buffer (500 KB of lines) overflowed long ago: its failure is known already
     std::string during = testing::internal::GetCapturedStdout();
     testing::internal::CaptureStdout();
@@ -732,7 +734,7 @@ TEST_F(OutputTest, RemoveImagesWhileOpen)
 {
     testing::internal::CaptureStdout();
     openfiles("proj");
-    output_record(example(0, 1));
+    output_record(example(0, 1), pack_word(example(0, 1)));
     remove_images("proj");
     close_outputs();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
